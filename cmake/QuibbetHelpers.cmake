@@ -1,0 +1,39 @@
+# Shared compile settings and helpers for every Quibbet target.
+
+add_library(quibbet_options INTERFACE)
+target_compile_options(quibbet_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(quibbet_options INTERFACE QT_NO_KEYWORDS)
+if(QUIBBET_WERROR)
+  target_compile_options(quibbet_options INTERFACE -Werror)
+endif()
+if(QUIBBET_SANITIZE)
+  target_compile_options(quibbet_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(quibbet_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# quibbet_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# Makes the static library quibbet_<name> whose headers are included as
+# "<name>/header.h" from src/.
+function(quibbet_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(quibbet_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(quibbet_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
+  target_link_libraries(quibbet_${name} PUBLIC quibbet_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# quibbet_add_test(name SOURCES ... LIBS ...)
+# One GoogleTest binary per source folder; ctest runs it with the offscreen
+# Qt platform so widget tests need no display.
+function(quibbet_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(test_${name} ${ARG_SOURCES})
+  target_link_libraries(test_${name} PRIVATE quibbet_options ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIBBET_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

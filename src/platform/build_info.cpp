@@ -1,0 +1,1 @@
+#include "platform/build_info.h"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quibbet with warnings as errors and the
+# address and undefined-behaviour sanitizers, then runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+fail() { echo "test.sh: $*" >&2; exit 1; }
+
+./scripts/install-deps.sh || fail "could not install the build dependencies (see above)"
+
+BUILD_DIR=${QUIBBET_TEST_BUILD_DIR:-build/test}
+JOBS=${QUIBBET_JOBS:-$(nproc)}
+
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DQUIBBET_WERROR=ON -DQUIBBET_SANITIZE=ON -DQUIBBET_TESTS=ON -DQUIBBET_BENCH=ON \
+    || fail "CMake could not configure the test build"
+fi
+cmake --build "$BUILD_DIR" -j "$JOBS" || fail "the test build failed"
+
+# Tests that need a real X server (clipboard round trips) run under xvfb-run.
+cd "$BUILD_DIR"
+if command -v xvfb-run >/dev/null 2>&1; then
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$JOBS" "$@"
+else
+  ctest --output-on-failure -j "$JOBS" "$@"
+fi

@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("QuibbetTests"));
+    QApplication::setApplicationName(QStringLiteral("QuibbetTests"));
+    return RUN_ALL_TESTS();
+}
