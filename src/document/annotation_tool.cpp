@@ -1,0 +1,64 @@
+#include "document/annotation_tool.h"
+
+namespace quibbet {
+
+QString title(AnnotationTool tool) {
+    switch (tool) {
+    case AnnotationTool::square:
+        return QStringLiteral("Rectangle");
+    case AnnotationTool::circle:
+        return QStringLiteral("Ellipse");
+    default:
+        return capitalisedRawValue(rawValue(tool));
+    }
+}
+
+QString symbol(AnnotationTool tool) {
+    switch (tool) {
+    case AnnotationTool::select:
+        return QStringLiteral("cursorarrow");
+    case AnnotationTool::arrow:
+        return QStringLiteral("arrow.up.right");
+    case AnnotationTool::line:
+        return QStringLiteral("line.diagonal");
+    case AnnotationTool::blur:
+        return QStringLiteral("drop.halffull");
+    case AnnotationTool::text:
+        return QStringLiteral("textformat");
+    case AnnotationTool::square:
+        return QStringLiteral("rectangle");
+    case AnnotationTool::circle:
+        return QStringLiteral("oval");
+    case AnnotationTool::sticker:
+        return QStringLiteral("face.smiling");
+    }
+    return {};
+}
+
+QChar optionShortcut(AnnotationTool tool) {
+    switch (tool) {
+    case AnnotationTool::select:
+        return u'x';
+    case AnnotationTool::arrow:
+        return u'a';
+    case AnnotationTool::line:
+        return u'l';
+    case AnnotationTool::blur:
+        return u'b';
+    case AnnotationTool::text:
+        return u't';
+    case AnnotationTool::square:
+        return u's';
+    case AnnotationTool::circle:
+        return u'c';
+    case AnnotationTool::sticker:
+        return u'k';
+    }
+    return {};
+}
+
+std::optional<AnnotationKind> annotationKind(AnnotationTool tool) {
+    return fromRawValue<AnnotationKind>(rawValue(tool));
+}
+
+} // namespace quibbet
