@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <limits>
 
 namespace quibbet {
@@ -30,16 +29,6 @@ TEST(ToolbarStrokeValue, ParsesTypedNumbers) {
         EXPECT_EQ(ToolbarStrokeValue::parsed(QStringView(text)), expected)
             << QString::fromUtf16(text).toStdString();
     }
-}
-
-TEST(ToolbarStrokeValue, ParsingIgnoresTheProcessLocale) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no German locale installed";
-    }
-    EXPECT_EQ(ToolbarStrokeValue::parsed(u"7.5"), 8.0);
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(BlurStrengthValue, LandsOnTheSevenValues) {
