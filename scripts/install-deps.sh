@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-inter fonts-dejavu-core
   xvfb xauth xdotool xclip
   pngcheck imagemagick
+  unrtf
 )
 
 missing=()
