@@ -1,0 +1,132 @@
+#include "geometry/canvas_hit_test.h"
+
+#include "geometry/annotation_geometry.h"
+#include "geometry/sticker_note_geometry.h"
+#include "stickers/sticker_catalog.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quibbet::CanvasHitTest {
+
+namespace {
+
+using namespace AnnotationGeometry;
+
+double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+bool arrowHit(const Annotation& arrow, QPointF point, const CanvasViewport& viewport) {
+    const std::optional<QPointF> p = viewport.viewToImage(point);
+    if (!p) {
+        return false;
+    }
+    const double s = viewport.displayScale();
+    const double tolerance = std::max(segmentHitMinimum / s, arrow.strokeWidth + segmentHitExtra / s);
+    return AnnotationGeometry::hits(*p, arrow, tolerance);
+}
+
+// Distance from the pointer to the displayed segment, in view points.
+bool lineHit(const Annotation& line, QPointF point, const CanvasViewport& viewport) {
+    const QPointF s = viewport.viewPoint(line.start);
+    const QPointF e = viewport.viewPoint(line.end);
+    const QPointF d = e - s;
+    const double squaredLength = QPointF::dotProduct(d, d);
+    QPointF nearest = s;
+    if (squaredLength > 0) {
+        const double u = std::clamp(QPointF::dotProduct(point - s, d) / squaredLength, 0.0, 1.0);
+        nearest = s + u * d;
+    }
+    const double reach = std::max(line.strokeWidth * viewport.displayScale() + segmentHitExtra,
+                                  segmentHitMinimum);
+    return distance(point, nearest) <= reach;
+}
+
+bool stickerHit(const StickerAnnotationData& sticker, QPointF point,
+                const CanvasViewport& viewport, const StickerCatalog& catalog) {
+    const std::optional<StickerAsset> asset = catalog.asset(sticker.assetID);
+    if (!asset) {
+        return false;
+    }
+    const std::optional<QPointF> p = viewport.viewToImage(point);
+    if (!p) {
+        return false;
+    }
+    if (sticker.textBoxEnabled && StickerNoteGeometry::noteRect(sticker).contains(*p)) {
+        return true;
+    }
+    const QRectF artwork = StickerNoteGeometry::artworkRect(sticker);
+    if (!artwork.contains(*p)) {
+        return false;
+    }
+    return asset->containsVisibleAlpha((p->x() - artwork.left()) / artwork.width(),
+                                       (p->y() - artwork.top()) / artwork.height());
+}
+
+bool boxHit(const Annotation& annotation, QPointF point, const CanvasViewport& viewport) {
+    const double slack = rectangleHitSlack;
+    return viewport.imageToView(annotation.rect.normalized())
+        .adjusted(-slack, -slack, slack, slack)
+        .contains(point);
+}
+
+} // namespace
+
+bool hits(const Annotation& annotation, QPointF point, const CanvasViewport& viewport,
+          const StickerCatalog& catalog) {
+    switch (annotation.kind) {
+    case AnnotationKind::arrow: return arrowHit(annotation, point, viewport);
+    case AnnotationKind::line: return lineHit(annotation, point, viewport);
+    case AnnotationKind::sticker:
+        if (annotation.sticker) {
+            return stickerHit(*annotation.sticker, point, viewport, catalog);
+        }
+        return boxHit(annotation, point, viewport);
+    case AnnotationKind::blur:
+    case AnnotationKind::text:
+    case AnnotationKind::square:
+    case AnnotationKind::circle: return boxHit(annotation, point, viewport);
+    }
+    return false;
+}
+
+const Annotation* hitTestAnnotation(const std::vector<Annotation>& annotations, QPointF point,
+                                    const CanvasViewport& viewport,
+                                    const StickerCatalog& catalog) {
+    for (auto it = annotations.rbegin(); it != annotations.rend(); ++it) {
+        if (hits(*it, point, viewport, catalog)) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+std::array<QPointF, 8> handlePoints(const QRectF& viewRect) {
+    std::array<QPointF, 8> points;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        points[i] = anchor(ResizeHandles::allCases[i], viewRect);
+    }
+    return points;
+}
+
+std::optional<ResizeHandle> handleAt(QPointF point, const QRectF& viewRect) {
+    const std::array<QPointF, 8> points = handlePoints(viewRect);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (distance(points[i], point) <= handleHitRadius) {
+            return ResizeHandles::allCases[i];
+        }
+    }
+    return std::nullopt;
+}
+
+bool selectedShapeResizeHandle(const Annotation* selected, QPointF point,
+                               const CanvasViewport& viewport) {
+    if (!selected ||
+        (selected->kind != AnnotationKind::square && selected->kind != AnnotationKind::circle)) {
+        return false;
+    }
+    return handleAt(point, viewport.imageToView(selected->rect.normalized())).has_value();
+}
+
+} // namespace quibbet::CanvasHitTest
