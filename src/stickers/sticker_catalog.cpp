@@ -1,13 +1,16 @@
 #include "stickers/sticker_catalog.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 // The artwork is compiled into quibbet_resources; naming its initialiser here
 // makes the linker keep it for every program that uses the catalogue, even
@@ -91,7 +94,8 @@ std::optional<std::vector<ManifestEntry>> parseManifest(const QByteArray& bytes)
 // Only the file name's last component is used, so a manifest entry can never
 // reach outside the sticker folder.
 QString imagePath(const QString& folder, const QString& filename) {
-    const QString lastComponent = filename.section(QLatin1Char('/'), -1);
+    const QStringList components = filename.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString lastComponent = components.isEmpty() ? QString() : components.last();
     const qsizetype dot = lastComponent.lastIndexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? lastComponent : lastComponent.left(dot);
     const QString suffix = dot < 0 ? QString() : lastComponent.mid(dot + 1);
@@ -127,7 +131,13 @@ StickerCatalog::StickerCatalog(const QString& folder) {
         return;
     }
     for (const ManifestEntry& entry : *entries) {
-        QImageReader reader(imagePath(folder, entry.filename));
+        // Reading through a QFile keeps QImageReader from trying other suffixes
+        // when the named file is missing.
+        QFile imageFile(imagePath(folder, entry.filename));
+        if (!imageFile.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        QImageReader reader(&imageFile);
         const QImage image = reader.read();
         if (image.isNull()) {
             continue;

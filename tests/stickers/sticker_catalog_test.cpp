@@ -1,7 +1,8 @@
 #include "stickers/sticker_catalog.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quibbet {
@@ -62,7 +65,7 @@ TEST(StickerCatalogTest, LoadsEntriesInOrderAndSkipsUnusableImages) {
     folder.write(QStringLiteral("manifest.json"),
                  manifest({entry("star", "art/star.png", R"(, "colour": "red")"),
                            entry("missing", "missing.png"), entry("broken", "broken.png"),
-                           entry("moon", "moon.png"), entry("star", "moon.png")}));
+                           entry("moon", "moon.png"), entry("star", "pictures/moon.png/")}));
 
     const StickerCatalog catalog(folder.path());
 
@@ -120,7 +123,7 @@ TEST(StickerCatalogTest, ReportsWhyNothingLoaded) {
                       "filename": "star.png", "width": 1, "height": 1})"}),
          catalogFailure},
         {"empty list", manifest({}), noStickers},
-        {"no image found", manifest({entry("a", "a.png"), entry("b", "../star.png/")}), noStickers},
+        {"no image found", manifest({entry("a", "a.png"), entry("b", "star")}), noStickers},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +133,7 @@ TEST(StickerCatalogTest, ReportsWhyNothingLoaded) {
             folder.write(QStringLiteral("manifest.json"), *c.manifest);
         }
         const StickerCatalog catalog(folder.path());
-        EXPECT_EQ(catalog.error(), c.expected);
+        EXPECT_EQ(catalog.error().value_or(QString()).toStdString(), c.expected.toStdString());
         EXPECT_TRUE(catalog.assets().empty());
     }
 }
@@ -148,7 +151,7 @@ TEST(StickerCatalogTest, FileNamesCannotLeaveTheStickerFolder) {
     const StickerCatalog catalog(folder.path());
 
     EXPECT_TRUE(catalog.assets().empty());
-    EXPECT_EQ(catalog.error(), QString::fromUtf8(StickerCatalog::noStickersText));
+    EXPECT_EQ(catalog.error().value_or(QString()).toStdString(), StickerCatalog::noStickersText);
 }
 
 // Reaches the shared catalogue from several threads at once and exits with 0
