@@ -95,11 +95,12 @@ std::optional<std::vector<ManifestEntry>> parseManifest(const QByteArray& bytes)
 // reach outside the sticker folder.
 QString imagePath(const QString& folder, const QString& filename) {
     const QStringList components = filename.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const QString lastComponent = components.isEmpty() ? QString() : components.last();
-    const qsizetype dot = lastComponent.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot < 0 ? lastComponent : lastComponent.left(dot);
-    const QString suffix = dot < 0 ? QString() : lastComponent.mid(dot + 1);
-    const QString name = suffix.isEmpty() ? base : base + QLatin1Char('.') + suffix;
+    QString name = components.isEmpty() ? QString() : components.last();
+    // Artwork is named by base name and suffix; a trailing dot is an empty
+    // suffix, which names the file without one.
+    if (name.endsWith(QLatin1Char('.'))) {
+        name.chop(1);
+    }
     return folder + QLatin1Char('/') + name;
 }
 
