@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Deterministic 4K test pictures shared by the blur and PNG benchmarks.
+namespace quibbet::bench {
+
+// Windows with flat panels, title bars, lines of text, icons and gradients.
+QImage screenshotLike(int width = 3840, int height = 2160);
+
+// Smooth shapes and colour ramps under fine grain, like a camera picture.
+QImage photoLike(int width = 3840, int height = 2160);
+
+// Handles `--write-inputs DIR` (removing it from argv): saves both pictures
+// there as PNG for the peer tools of compare.sh and returns true.
+bool writeInputsIfAsked(int& argc, char** argv);
+
+} // namespace quibbet::bench

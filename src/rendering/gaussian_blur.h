@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+namespace quibbet::GaussianBlur {
+
+// Pixels the blur reads beyond each side of the rectangle it computes.
+int margin(double sigma);
+
+// `rect` of `image` (clipped to the image) blurred with a Gaussian of
+// standard deviation `sigma` pixels, taking every pixel outside the image as
+// the nearest edge pixel, so nothing fades at the border. Only the rectangle
+// and its margin are read and computed. The result is rect-sized, in
+// Format_ARGB32_Premultiplied or, for 32-bit RGBA/RGBX sources, their own
+// format; a null image when the clipped rectangle is empty. A sigma that is
+// not a positive number copies the rectangle unchanged.
+QImage blurredRect(const QImage& image, const QRect& rect, double sigma);
+
+} // namespace quibbet::GaussianBlur

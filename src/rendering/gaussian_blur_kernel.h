@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The inner loops of GaussianBlur, compiled once per instruction set (see
+// gaussian_blur_kernel.inc) and chosen at run time.
+namespace quibbet::blur_kernel {
+
+// Coefficients of the fourth-order recursive Gaussian as two second-order
+// sections in parallel, each run causally (over x[n], x[n-1] and its own
+// y[n-1], y[n-2]) and anticausally (over x[n+1], x[n+2] and its own y[n+1],
+// y[n+2]); the sum of the four outputs approximates the sampled, unit-sum
+// Gaussian. Second-order sections keep the poles accurate in single
+// precision even for wide kernels, where one fourth-order polynomial would
+// not. `causalRest` and `anticausalRest` are the outputs each section
+// settles at for a constant input of 1, which is how a clamped edge starts.
+struct Section {
+    float causal[2];     // on x[n], x[n-1]
+    float anticausal[2]; // on x[n+1], x[n+2]
+    float feedback[2];   // on y[n-+1], y[n-+2], subtracted
+    float causalRest;
+    float anticausalRest;
+};
+
+struct Coefficients {
+    Section sections[2];
+};
+
+// One blur job over 8-bit four-channel pixels. `region` is the block of the
+// source that is read (the requested rectangle plus its margin, already
+// clipped to the image); `source` points at its top-left pixel. The output
+// is the rectangle at (`outX`, `outY`) inside the region, `outWidth` x
+// `outHeight`, written to `destination`.
+struct Job {
+    const std::uint8_t* source;
+    std::ptrdiff_t sourceStride;
+    int regionWidth;
+    int regionHeight;
+    int outX;
+    int outY;
+    int outWidth;
+    int outHeight;
+    std::uint8_t* destination;
+    std::ptrdiff_t destinationStride;
+    // Premultiplied pixels keep every colour at or below alpha (byte 3).
+    bool clampColoursToAlpha;
+    // Working memory of scratchFloats(job) floats, 32-byte aligned.
+    float* scratch;
+};
+
+// The vertical pass's float rows (padded to whole pixel pairs) and the
+// horizontal pass's saved causal half of one strip of four rows.
+inline std::size_t scratchFloats(const Job& job)
+{
+    const std::size_t paddedColumns = std::size_t(job.regionWidth + 1) / 2 * 2;
+    return std::size_t(job.outHeight) * paddedColumns * 4 + std::size_t(job.outWidth) * 16;
+}
+
+void blurAvx2(const Coefficients& coefficients, const Job& job);
+void blurGeneric(const Coefficients& coefficients, const Job& job);
+
+} // namespace quibbet::blur_kernel

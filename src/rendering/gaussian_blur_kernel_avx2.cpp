@@ -1,0 +1,3 @@
+// Built with AVX2 and FMA enabled; only called when the processor has both.
+#define QUIBBET_BLUR_KERNEL_NAME blurAvx2
+#include "rendering/gaussian_blur_kernel.inc"
