@@ -1,0 +1,58 @@
+#include "editor/dialog_editor_prompts.h"
+
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace quibbet {
+
+QString DialogEditorPrompts::imageNameFilter() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    }
+    patterns.removeDuplicates();
+    return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
+}
+
+std::optional<QString> DialogEditorPrompts::chooseImageFile() {
+    QFileDialog dialog(parentWindow_, QString::fromUtf8(openPanelTitle));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(imageNameFilter());
+    dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(openPanelButton));
+    if (parentWindow_ != nullptr) {
+        dialog.setWindowModality(Qt::WindowModal);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty()) {
+        return std::nullopt;
+    }
+    return files.first();
+}
+
+bool DialogEditorPrompts::confirmDiscard(const QString& message) {
+    QMessageBox alert(parentWindow_);
+    alert.setIcon(QMessageBox::Warning);
+    alert.setWindowTitle(QString::fromUtf8(discardTitle));
+    alert.setText(QString::fromUtf8(discardTitle));
+    alert.setInformativeText(message);
+    QPushButton* keep =
+        alert.addButton(QString::fromUtf8(continueEditingButton), QMessageBox::RejectRole);
+    QPushButton* discard =
+        alert.addButton(QString::fromUtf8(discardChangesButton), QMessageBox::DestructiveRole);
+    alert.setDefaultButton(keep);
+    alert.setEscapeButton(keep);
+    if (parentWindow_ != nullptr) {
+        alert.setWindowModality(Qt::WindowModal);
+    }
+    alert.exec();
+    return alert.clickedButton() == discard;
+}
+
+} // namespace quibbet

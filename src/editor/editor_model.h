@@ -1,0 +1,314 @@
+#pragma once
+
+#include "document/annotation.h"
+#include "document/annotation_tool.h"
+#include "document/canvas_snapshot.h"
+#include "document/rgba.h"
+#include "document/text_appearance.h"
+#include "editor/editor_services.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QUuid>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace quibbet {
+
+// The one document-and-editor object of the application: base image, canvas
+// extent, annotations, canvas note, selection, tool defaults, history and the
+// messages the editor shows. Lives on the main thread.
+//
+// Every observed property has a `<name>Changed` signal that fires only when
+// the value really changes (records and lists compared by value, the image by
+// identity). Three revision counters tell views that something changed without
+// comparing content.
+//
+// The class is split by concern over several sources:
+//   editor_model.cpp          construction, properties, derived values
+//   editor_model_history.cpp  undo, redo, transactions, purge, ending edits
+//   editor_model_note.cpp     the canvas note's editing transaction
+//   editor_model_style.cpp    tool defaults, style changes, appearance gestures
+class EditorModel : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int maximumUndoSteps = 100;
+
+    // Services left empty in `services` get their defaults (editor_services.h).
+    explicit EditorModel(EditorServices services = {}, QObject* parent = nullptr);
+    ~EditorModel() override;
+
+    // --- Observed document state -------------------------------------------
+
+    // The base image in its own pixel grid; a null image when none could be
+    // made. Held as QImage::Format_ARGB32_Premultiplied.
+    const QImage& image() const { return image_; }
+    // Canvas size in canvas pixels: the image, grown to enclose every annotation.
+    QSizeF imageSize() const { return imageSize_; }
+    // Top-left of the canvas; negative when annotations reach left of or above the image.
+    QPointF canvasOrigin() const { return canvasOrigin_; }
+    // Local path of the opened file; absent on a blank canvas.
+    const std::optional<QString>& sourceURL() const { return sourceURL_; }
+
+    const std::vector<Annotation>& annotations() const { return annotations_; }
+    // The canvas applies drags and inline edits live and commits them with
+    // commitTransaction() when the gesture ends.
+    void setAnnotations(std::vector<Annotation> annotations);
+
+    const QString& canvasNote() const { return canvasNote_; }
+    bool isCanvasNoteExpanded() const { return isCanvasNoteExpanded_; }
+    void setCanvasNoteExpanded(bool expanded);
+    bool isCanvasNoteEditing() const { return isCanvasNoteEditing_; }
+
+    const std::optional<QUuid>& selectedAnnotationID() const { return selectedAnnotationID_; }
+    // A different value first ends a running text-size gesture and commits a
+    // running appearance transaction, so they stay with the annotation they began on.
+    void setSelectedAnnotationID(std::optional<QUuid> id);
+
+    AnnotationTool activeTool() const { return activeTool_; }
+    void setActiveTool(AnnotationTool tool);
+
+    // View points per canvas pixel, published by the canvas view.
+    double canvasDisplayScale() const { return canvasDisplayScale_; }
+    void setCanvasDisplayScale(double scale);
+
+    // --- Tool defaults (for the life of the process only) ----------------------
+
+    const QString& defaultStickerAssetID() const { return defaultStickerAssetID_; }
+    double defaultStickerWidth() const { return defaultStickerWidth_; }
+    const std::map<AnnotationTool, RGBA>& defaultColors() const { return defaultColors_; }
+    double defaultArrowWidth() const { return defaultArrowWidth_; }
+    void setDefaultArrowWidth(double width);
+    double defaultLineWidth() const { return defaultLineWidth_; }
+    void setDefaultLineWidth(double width);
+    LinePattern defaultLinePattern() const { return defaultLinePattern_; }
+    double defaultStrokeWidth() const { return defaultStrokeWidth_; }
+    void setDefaultStrokeWidth(double width);
+    double defaultBlurRadius() const { return defaultBlurRadius_; }
+    void setDefaultBlurRadius(double radius);
+    ArrowPathStyle defaultArrowPathStyle() const { return defaultArrowPathStyle_; }
+    const TextAppearance& defaultTextAppearance() const { return defaultTextAppearance_; }
+    double defaultFontSize() const { return defaultFontSize_; }
+
+    // --- Revisions -------------------------------------------------------------
+
+    // Moves when the base image is replaced.
+    int imageRevision() const { return imageRevision_; }
+    // Moves on every visible change of the canvas.
+    int canvasRevision() const { return canvasRevision_; }
+    // Moves whenever the undo or redo stack changes; canUndo/canRedo observers use it.
+    int historyRevision() const { return historyRevision_; }
+
+    // --- Messages and the unsaved flag ---------------------------------------------
+
+    const std::optional<QString>& statusMessage() const { return statusMessage_; }
+    void setStatusMessage(std::optional<QString> message);
+    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    bool showingError() const { return showingError_; }
+    // The editor view sets it back to false when the alert is dismissed.
+    void setShowingError(bool showing);
+    bool hasUnsavedChanges() const { return hasUnsavedChanges_; }
+
+    // --- Derived values --------------------------------------------------------
+
+    bool canUndo() const { return !undoStack_.empty(); }
+    bool canRedo() const { return !redoStack_.empty(); }
+    // Whether replacing the document would lose something the user brought or made.
+    bool hasCanvasContentToDiscard() const;
+    bool isEditingText() const { return isInlineTextEditing_ || isCanvasNoteEditing_; }
+    // The note holds at least one character that is not white space.
+    bool hasCanvasNote() const;
+    std::optional<Annotation> selectedAnnotation() const;
+    CanvasSnapshot canvasSnapshot() const { return snapshot(); }
+    CanvasSnapshot snapshot() const;
+
+    // --- Unobserved state ------------------------------------------------------
+
+    QSizeF blankCanvasSize() const { return blankCanvasSize_; }
+    const std::deque<CanvasSnapshot>& undoStack() const { return undoStack_; }
+    const std::deque<CanvasSnapshot>& redoStack() const { return redoStack_; }
+    bool isInlineTextEditing() const { return isInlineTextEditing_; }
+    // Set by the canvas view while its inline text editor is open.
+    void setInlineTextEditing(bool editing) { isInlineTextEditing_ = editing; }
+
+    // Hooks the canvas view and the note panel install; empty when not installed.
+    std::function<void(double)> adjustCanvasZoom; // zoom by a multiplier
+    std::function<void()> commitInlineTextEditing;
+    std::function<void()> editSelectedStickerMessage;
+    std::function<void()> commitCanvasNoteEditing; // push the panel's text into the model
+
+    // A white opaque image of `size` (truncated to whole pixels); null when
+    // the size is empty or the pixels cannot be allocated.
+    static QImage blankImage(QSizeF size);
+
+    // --- History ---------------------------------------------------------------
+
+    void undo();
+    void redo();
+    // Closes an edit that was applied live: one history entry when the
+    // document differs from `previous`, nothing otherwise.
+    void commitTransaction(const CanvasSnapshot& previous);
+    // Something visible changed without an edit.
+    void noteCanvasChange();
+    // Annotation geometry changed live; the canvas extent may have to follow.
+    void noteAnnotationGeometryChange();
+    // The inline text editor reports typing before it commits.
+    void notePendingTextEdit();
+    // Brings running text, note and style edits to an end, so that what the
+    // user typed or dragged is part of the document before a command looks at it.
+    void finishInlineTextEditing();
+    // Starts over on a blank canvas; not undoable.
+    void purgeCanvas();
+    void presentError(const QString& message);
+
+    // --- Canvas note editing -------------------------------------------------------
+
+    void beginCanvasNoteEditing();
+    // Shows the text live; one history entry is made when the edit ends.
+    void previewCanvasNote(const QString& text);
+    void endCanvasNoteEditing();
+    // Makes the note editor commit its text, then closes the edit.
+    void finishCanvasNoteEditing();
+    // Empties the note as one undoable step.
+    void clearCanvasNote();
+
+    // --- Style gestures ------------------------------------------------------------
+
+    // Groups live changes of the selection (a slider drag, a typed value) into
+    // one undo step. Begins do not nest: the first snapshot stays the base.
+    void beginAppearanceTransaction();
+    void endAppearanceTransaction();
+    // Puts the document back as it was when the transaction began.
+    void cancelAppearanceTransaction();
+    void endTextSizeAdjustment();
+    void cancelTextSizeAdjustment();
+
+    // --- Canvas extent -----------------------------------------------------------
+
+    // Recomputes canvasOrigin and imageSize from the image and the annotations'
+    // painted bounds; true when they changed.
+    bool recalculateCanvasExtent();
+
+    // --- Output commands ---------------------------------------------------------
+    // Declared by the output module (copy, save, change folder); implemented in
+    // editor_model_output.cpp.
+
+Q_SIGNALS:
+    void imageChanged();
+    void imageSizeChanged();
+    void canvasOriginChanged();
+    void sourceURLChanged();
+    void annotationsChanged();
+    void canvasNoteChanged();
+    void isCanvasNoteExpandedChanged();
+    void isCanvasNoteEditingChanged();
+    void selectedAnnotationIDChanged();
+    void activeToolChanged();
+    void defaultStickerAssetIDChanged();
+    void defaultStickerWidthChanged();
+    void canvasDisplayScaleChanged();
+    void defaultColorsChanged();
+    void defaultArrowWidthChanged();
+    void defaultLineWidthChanged();
+    void defaultLinePatternChanged();
+    void defaultStrokeWidthChanged();
+    void defaultBlurRadiusChanged();
+    void defaultArrowPathStyleChanged();
+    void defaultTextAppearanceChanged();
+    void defaultFontSizeChanged();
+    void imageRevisionChanged();
+    void canvasRevisionChanged();
+    void historyRevisionChanged();
+    void statusMessageChanged();
+    void errorMessageChanged();
+    void showingErrorChanged();
+    void hasUnsavedChangesChanged();
+
+private:
+    // Observed setters the model keeps to itself.
+    void setImage(QImage image);
+    void setImageSize(QSizeF size);
+    void setCanvasOrigin(QPointF origin);
+    void setSourceURL(std::optional<QString> url);
+    void setCanvasNote(QString note);
+    void setCanvasNoteEditing(bool editing);
+    void setErrorMessage(std::optional<QString> message);
+    void setHasUnsavedChanges(bool unsaved);
+    void bumpImageRevision();
+    void bumpCanvasRevision();
+    void bumpHistoryRevision();
+
+    void recordUndo(CanvasSnapshot previous);
+    void markEdited();
+    void restore(const CanvasSnapshot& snapshot);
+    void clearHistory();
+    void stepHistory(std::deque<CanvasSnapshot>& from, std::deque<CanvasSnapshot>& to);
+    // Takes the open appearance transaction, if any, and commits it.
+    void commitAppearanceTransaction();
+    void setDefaultFontSize(double size);
+    void setDefaultTextAppearance(TextAppearance appearance);
+
+    EditorServices services_;
+
+    QImage image_;
+    QSizeF imageSize_;
+    QPointF canvasOrigin_;
+    std::optional<QString> sourceURL_;
+    std::vector<Annotation> annotations_;
+    QString canvasNote_;
+    bool isCanvasNoteExpanded_ = false;
+    bool isCanvasNoteEditing_ = false;
+    std::optional<QUuid> selectedAnnotationID_;
+    AnnotationTool activeTool_ = AnnotationTool::arrow;
+    QString defaultStickerAssetID_ = QStringLiteral("happy");
+    double defaultStickerWidth_ = 200;
+    double canvasDisplayScale_ = 1;
+    std::map<AnnotationTool, RGBA> defaultColors_;
+    double defaultArrowWidth_ = 9;
+    double defaultLineWidth_ = 9;
+    LinePattern defaultLinePattern_ = LinePattern::solid;
+    double defaultStrokeWidth_ = 6;
+    double defaultBlurRadius_ = 10;
+    ArrowPathStyle defaultArrowPathStyle_ = ArrowPathStyle::straight;
+    TextAppearance defaultTextAppearance_ = TextAppearance::plain();
+    double defaultFontSize_ = 60;
+    int imageRevision_ = 0;
+    int canvasRevision_ = 0;
+    int historyRevision_ = 0;
+    std::optional<QString> statusMessage_;
+    std::optional<QString> errorMessage_;
+    bool showingError_ = false;
+    bool hasUnsavedChanges_ = false;
+
+    QSizeF blankCanvasSize_{1024, 1024};
+    std::deque<CanvasSnapshot> undoStack_;
+    std::deque<CanvasSnapshot> redoStack_;
+    bool isInlineTextEditing_ = false;
+    std::optional<CanvasSnapshot> noteTransaction_;
+    bool noteEditingWasDirty_ = false;
+    std::optional<CanvasSnapshot> appearanceTransaction_;
+    bool appearanceWasDirty_ = false;
+
+    // A running font-size gesture from the toolbar: on one text annotation
+    // (with an appearance transaction open beside it), or on the defaults
+    // (holding the values from before, for cancelling).
+    struct TextSizeOnAnnotation {
+        QUuid id;
+    };
+    struct TextSizeOnDefaults {
+        double fontSize;
+        TextAppearance appearance;
+    };
+    std::optional<std::variant<TextSizeOnAnnotation, TextSizeOnDefaults>> textSizeAdjustment_;
+};
+
+} // namespace quibbet

@@ -1,0 +1,335 @@
+#include "fake_editor_services.h"
+
+#include "editor/editor_model.h"
+#include "output/canvas_save_failure.h"
+#include "output/clipboard_failure.h"
+#include "output/clipboard_writer.h"
+#include "output/export_folder_store.h"
+#include "performance/performance_telemetry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace quibbet {
+namespace {
+
+// Keeps what the model put on the "clipboard", or refuses it.
+class FakeClipboardWriter : public ClipboardWriter {
+public:
+    bool refuse = false;
+    std::vector<std::unique_ptr<QMimeData>> items;
+
+    void write(std::unique_ptr<QMimeData> item, QClipboard::Mode) override {
+        if (refuse)
+            throw ClipboardFailure();
+        items.push_back(std::move(item));
+    }
+};
+
+class EditorModelOutputTest : public ::testing::Test {
+protected:
+    EditorModelOutputTest() {
+        exportFolder->picker = [this]() -> std::optional<QString> { return folderToChoose; };
+        exportFolder->explainRecovery = [] {};
+        EditorServices services = test::fakeServices(std::make_shared<test::FakePrompts>());
+        services.clipboardWriter = clipboard;
+        services.exportFolder = exportFolder;
+        services.telemetry = telemetry;
+        model = std::make_unique<EditorModel>(services);
+    }
+
+    // The telemetry records the commands left in the local log, in order.
+    std::vector<nlohmann::json> records() {
+        telemetry->waitForLocalWrites();
+        std::vector<nlohmann::json> lines;
+        std::ifstream log(logFile.toStdString());
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    std::vector<nlohmann::json> recordsOf(const std::string& event) {
+        std::vector<nlohmann::json> matching;
+        for (const nlohmann::json& record : records()) {
+            if (record["event"] == event)
+                matching.push_back(record);
+        }
+        return matching;
+    }
+
+    void addAnnotations(std::vector<Annotation> annotations) {
+        const CanvasSnapshot before = model->snapshot();
+        model->setAnnotations(std::move(annotations));
+        model->commitTransaction(before);
+    }
+
+    void setNote(const QString& note) {
+        model->beginCanvasNoteEditing();
+        model->previewCanvasNote(note);
+        model->endCanvasNoteEditing();
+    }
+
+    QTemporaryDir dir;
+    QString logFile = dir.filePath(QStringLiteral("logs/performance.jsonl"));
+    std::shared_ptr<PerformanceTelemetry> telemetry = std::make_shared<PerformanceTelemetry>(
+        PerformanceTelemetry::Options{.fileURL = logFile.toStdString()});
+    std::shared_ptr<FakeClipboardWriter> clipboard = std::make_shared<FakeClipboardWriter>();
+    std::shared_ptr<ExportFolderStore> exportFolder =
+        std::make_shared<ExportFolderStore>(std::make_shared<InMemorySettingsStore>());
+    std::optional<QString> folderToChoose;
+    std::unique_ptr<EditorModel> model;
+};
+
+Annotation arrow(QPointF start = {10, 10}) {
+    return Annotation{.kind = AnnotationKind::arrow, .start = start, .end = start + QPointF(40, 30)};
+}
+
+TEST_F(EditorModelOutputTest, CopyingSaysWhatWentToTheClipboard) {
+    const struct {
+        const char* command;
+        QString note;
+        QString status;
+        bool hasText;
+    } cases[] = {
+        {"image_and_note", QStringLiteral(" hi "), QStringLiteral("Copied image and canvas note"), true},
+        {"image_and_note", QString(), QStringLiteral("Copied to Clipboard"), false},
+        {"image_and_note", QStringLiteral(" \n\t"), QStringLiteral("Copied to Clipboard"), false},
+        {"image_only", QStringLiteral("hi"), QStringLiteral("Copied image only"), false},
+        {"note_only", QStringLiteral(" hi\n"), QStringLiteral("Copied canvas note"), true},
+    };
+    for (const auto& c : cases) {
+        setNote(c.note);
+        clipboard->items.clear();
+        const bool unsavedBefore = model->hasUnsavedChanges();
+        const std::string command = c.command;
+        if (command == "image_and_note")
+            model->copyAnnotatedImage();
+        else if (command == "image_only")
+            model->copyImageOnly();
+        else
+            model->copyNoteOnly();
+
+        EXPECT_EQ(model->statusMessage(), c.status) << c.command;
+        EXPECT_EQ(model->hasUnsavedChanges(), unsavedBefore);
+        ASSERT_EQ(clipboard->items.size(), 1u) << c.command;
+        const QMimeData& item = *clipboard->items.front();
+        EXPECT_EQ(item.hasText(), c.hasText) << c.command;
+        if (c.hasText)
+            EXPECT_EQ(item.text(), c.note); // exactly as typed, spaces included
+        EXPECT_EQ(item.hasFormat(QStringLiteral("image/png")), command != "note_only");
+        if (command != "note_only") {
+            const QImage png = QImage::fromData(item.data(QStringLiteral("image/png")), "PNG");
+            EXPECT_EQ(png.size(), QSize(1024, 1024));
+        }
+    }
+    const auto copies = recordsOf("clipboard.copy");
+    ASSERT_EQ(copies.size(), 5u);
+    EXPECT_EQ(copies[0]["copy_mode"], "image_and_note");
+    EXPECT_EQ(copies[0]["preference_schema"], 1);
+    EXPECT_EQ(copies[3]["copy_mode"], "image_only");
+    EXPECT_EQ(copies[4]["copy_mode"], "note_only");
+    EXPECT_FALSE(copies[4].contains("preference_schema"));
+    EXPECT_EQ(recordsOf("image.render_png").size(), 4u);
+}
+
+TEST_F(EditorModelOutputTest, CopyingABlankNoteAloneDoesNothing) {
+    setNote(QStringLiteral("  \n "));
+    model->setStatusMessage(QStringLiteral("before"));
+    model->copyNoteOnly();
+    EXPECT_TRUE(clipboard->items.empty());
+    EXPECT_EQ(model->statusMessage(), QStringLiteral("before"));
+    EXPECT_TRUE(recordsOf("clipboard.copy").empty());
+}
+
+TEST_F(EditorModelOutputTest, ARefusedCopyIsAnErrorAndSendsNoSummaries) {
+    addAnnotations({arrow()});
+    setNote(QStringLiteral("note"));
+    clipboard->refuse = true;
+    const struct {
+        void (EditorModel::*command)(QClipboard::Mode);
+        QString error;
+    } cases[] = {
+        {&EditorModel::copyAnnotatedImage,
+         QStringLiteral("The canvas could not be copied to the clipboard. "
+                        "The operation could not be completed.")},
+        {&EditorModel::copyImageOnly, QStringLiteral("The image could not be copied to the clipboard.")},
+        {&EditorModel::copyNoteOnly,
+         QStringLiteral("The canvas note could not be copied to the clipboard.")},
+    };
+    for (const auto& c : cases) {
+        model->setStatusMessage(QStringLiteral("before"));
+        model->setShowingError(false);
+        (model.get()->*c.command)(QClipboard::Clipboard);
+        EXPECT_EQ(model->errorMessage(), c.error);
+        EXPECT_TRUE(model->showingError());
+        EXPECT_EQ(model->statusMessage(), std::nullopt);
+    }
+    const auto copies = recordsOf("clipboard.copy");
+    ASSERT_EQ(copies.size(), 3u);
+    for (const nlohmann::json& copy : copies)
+        EXPECT_EQ(copy["error_category"], "clipboard_failed");
+    EXPECT_TRUE(recordsOf("annotation_output_summary").empty());
+}
+
+TEST_F(EditorModelOutputTest, SummariesCountEachKindCappedAtAThousand) {
+    std::vector<Annotation> annotations(1500, arrow());
+    annotations.push_back(Annotation{.kind = AnnotationKind::blur, .rect = QRectF(0, 0, 20, 20)});
+    annotations.push_back(Annotation{.kind = AnnotationKind::line, .start = {1, 1}, .end = {50, 1},
+                                     .color = RGBA::blue(), .linePattern = LinePattern::dotted});
+    StickerAnnotationData happy;
+    happy.assetID = QStringLiteral("happy");
+    happy.artworkFrame = QRectF(0, 0, 40, 40);
+    StickerAnnotationData unknown = happy;
+    unknown.assetID = QStringLiteral("Happy");
+    for (const auto& sticker : {std::optional(happy), std::optional(unknown),
+                                std::optional<StickerAnnotationData>()}) {
+        annotations.push_back(Annotation{.kind = AnnotationKind::sticker,
+                                         .rect = QRectF(0, 0, 40, 40), .sticker = sticker});
+    }
+    addAnnotations(std::move(annotations));
+    model->copyImageOnly();
+
+    const auto summaries = recordsOf("annotation_output_summary");
+    ASSERT_EQ(summaries.size(), 4u);
+    const nlohmann::json& arrows = summaries[0];
+    EXPECT_EQ(arrows["annotation_kind"], "arrow");
+    EXPECT_EQ(arrows["output_action"], "copy");
+    EXPECT_EQ(arrows["copy_mode"], "image_only");
+    EXPECT_EQ(arrows["preference_schema"], 1);
+    EXPECT_EQ(arrows["summary_count"], 1000);
+    EXPECT_EQ(arrows["counts_capped"], true);
+    EXPECT_EQ(arrows["arrow_straight_count"], 1000);
+    EXPECT_EQ(arrows["arrow_quadratic_count"], 0);
+    EXPECT_EQ(arrows["colour_collar_coral_count"], 1000);
+    for (const char* zero : {"colour_espresso_count", "colour_blue_count", "colour_other_count"})
+        EXPECT_EQ(arrows[zero], 0) << zero;
+
+    const nlohmann::json& lines = summaries[1];
+    EXPECT_EQ(lines["annotation_kind"], "line");
+    EXPECT_EQ(lines["counts_capped"], false);
+    EXPECT_EQ(lines["colour_blue_count"], 1);
+    EXPECT_EQ(lines["line_dotted_count"], 1);
+    EXPECT_EQ(lines["line_solid_count"], 0);
+
+    const nlohmann::json& blurs = summaries[2];
+    EXPECT_EQ(blurs["annotation_kind"], "blur");
+    EXPECT_FALSE(blurs.contains("colour_other_count"));
+
+    const nlohmann::json& stickers = summaries[3];
+    EXPECT_EQ(stickers["annotation_kind"], "sticker");
+    EXPECT_EQ(stickers["sticker_happy_count"], 1);
+    EXPECT_EQ(stickers["sticker_other_count"], 2); // ids match exactly; no payload is "other"
+    EXPECT_FALSE(stickers.contains("colour_other_count"));
+}
+
+TEST_F(EditorModelOutputTest, ACanvasWithoutAnnotationsRecordsOnlyTheCommand) {
+    model->copyAnnotatedImage();
+    EXPECT_EQ(recordsOf("clipboard.copy").size(), 1u);
+    EXPECT_TRUE(recordsOf("annotation_output_summary").empty());
+}
+
+TEST_F(EditorModelOutputTest, SavingAsksForAFolderOnceThenReportsTheWrittenFiles) {
+    EXPECT_EQ(model->saveButtonTitle(), QStringLiteral("Save…"));
+    const QString folder = dir.filePath(QStringLiteral("Exports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    folderToChoose = folder;
+    addAnnotations({arrow()});
+    setNote(QStringLiteral("a note"));
+    ASSERT_TRUE(model->hasUnsavedChanges());
+
+    model->saveToExportFolder();
+    ASSERT_FALSE(model->showingError()) << model->errorMessage().value_or("").toStdString();
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("quibbet_")));
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral("_canvas.png")));
+    EXPECT_EQ(model->statusMessage(),
+              QStringLiteral("Saved to Exports · ") + files[0] + QStringLiteral(" + ") + files[1]);
+    EXPECT_FALSE(model->hasUnsavedChanges());
+    EXPECT_EQ(model->saveButtonTitle(), QStringLiteral("Save to Exports"));
+
+    // The second save takes the next free name, without a note file this time.
+    setNote(QString());
+    folderToChoose.reset(); // remembered: not asked again
+    model->saveToExportFolder();
+    const QStringList after = QDir(folder).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_TRUE(after[0].endsWith(QStringLiteral("_canvas (2).png"))) << after[0].toStdString();
+    EXPECT_EQ(model->statusMessage(), QStringLiteral("Saved to Exports · ") + after[0]);
+
+    const auto saves = recordsOf("canvas.save");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_FALSE(saves[0].contains("error_category"));
+    EXPECT_FALSE(saves[0].contains("copy_mode"));
+    const auto summaries = recordsOf("annotation_output_summary");
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[0]["output_action"], "save");
+    EXPECT_FALSE(summaries[0].contains("copy_mode"));
+}
+
+TEST_F(EditorModelOutputTest, CancellingTheFolderChoiceDoesNothing) {
+    addAnnotations({arrow()});
+    model->saveToExportFolder();
+    EXPECT_FALSE(model->showingError());
+    EXPECT_EQ(model->statusMessage(), std::nullopt);
+    EXPECT_TRUE(model->hasUnsavedChanges());
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(EditorModelOutputTest, AFailedSaveIsAnErrorAndKeepsTheUnsavedFlag) {
+    addAnnotations({arrow()});
+    setNote(QStringLiteral("note"));
+    const QString folder = dir.filePath(QStringLiteral("Exports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto noteFails = [](const QByteArray& bytes, const QString& path) {
+        if (path.endsWith(QStringLiteral(".txt")))
+            throw std::system_error(ENOSPC, std::generic_category());
+        CanvasExport::writeWithoutOverwriting(bytes, path);
+    };
+    EXPECT_THROW(model->saveCanvas(folder, QStringLiteral("B"), nullptr, noteFails),
+                 CanvasSaveFailure);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(model->hasUnsavedChanges());
+    const auto saves = recordsOf("canvas.save");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]["error_category"], "save_failed");
+    EXPECT_TRUE(recordsOf("annotation_output_summary").empty());
+
+    // Through the command, a folder that turned into a file on the way.
+    const QString file = dir.filePath(QStringLiteral("not-a-folder"));
+    QFile(file).open(QIODevice::WriteOnly);
+    exportFolder->isWritable = [](const QString&) { return true; };
+    folderToChoose = file;
+    exportFolder->startAccess = [](const QString&) { return true; };
+    model->saveToExportFolder();
+    EXPECT_EQ(model->errorMessage(), QStringLiteral("Could not save the canvas. Not a directory"));
+    EXPECT_TRUE(model->showingError());
+}
+
+TEST_F(EditorModelOutputTest, ChangingTheFolderReportsAFolderThatCannotBeUsed) {
+    const QString file = dir.filePath(QStringLiteral("plain-file"));
+    QFile(file).open(QIODevice::WriteOnly);
+    folderToChoose = file;
+    model->changeExportFolder();
+    EXPECT_EQ(model->errorMessage(),
+              QStringLiteral("Could not use this export folder. You don't have permission to save "
+                             "in the folder “plain-file”."));
+    EXPECT_EQ(model->saveButtonTitle(), QStringLiteral("Save…"));
+
+    folderToChoose = dir.path();
+    model->setShowingError(false);
+    model->changeExportFolder();
+    EXPECT_FALSE(model->showingError());
+    EXPECT_EQ(model->saveButtonTitle(), QStringLiteral("Save to ") + QDir(dir.path()).dirName());
+}
+
+} // namespace
+} // namespace quibbet
