@@ -4,8 +4,6 @@
 #include "geometry/sticker_note_geometry.h"
 #include "stickers/sticker_catalog.h"
 
-#include <QLineF>
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +22,23 @@ bool arrowHit(const Annotation& arrow, QPointF point, const CanvasViewport& view
     }
     const double s = viewport.displayScale();
     const double tolerance = std::max(segmentHitMinimum / s, arrow.strokeWidth + segmentHitExtra / s);
+    // Stroking paths is the costly part of a hit test; most arrows are far
+    // from the pointer. Everything the arrow can hit lies within the box of its
+    // endpoints (and bend) grown by the head's reach and half the tested stroke.
+    const double length = distance(arrow.start, arrow.end);
+    const double reach = headLength(length, arrow.strokeWidth) +
+                         headHalfWidth(arrow.arrowHeadStyle, length, arrow.strokeWidth) +
+                         std::max(arrow.strokeWidth, 2 * tolerance) / 2;
+    // A quadratic curve stays inside the triangle of its endpoints and control.
+    const QPointF bend = arrow.arrowPathStyle == ArrowPathStyle::quadratic ? control(arrow)
+                                                                            : arrow.start;
+    const double left = std::min({arrow.start.x(), arrow.end.x(), bend.x()}) - reach;
+    const double right = std::max({arrow.start.x(), arrow.end.x(), bend.x()}) + reach;
+    const double top = std::min({arrow.start.y(), arrow.end.y(), bend.y()}) - reach;
+    const double bottom = std::max({arrow.start.y(), arrow.end.y(), bend.y()}) + reach;
+    if (p->x() < left || p->x() > right || p->y() < top || p->y() > bottom) {
+        return false;
+    }
     return AnnotationGeometry::hits(*p, arrow, tolerance);
 }
 
@@ -43,25 +58,36 @@ bool lineHit(const Annotation& line, QPointF point, const CanvasViewport& viewpo
     return distance(point, nearest) <= reach;
 }
 
+// The note's height needs a text layout, but its left, width and top are
+// stored; a point outside those cannot be on the note.
+bool mayBeOnNote(const StickerAnnotationData& sticker, QPointF p) {
+    if (sticker.artworkFrame.width() < 0) {
+        return true; // padding turns negative: the height could be too
+    }
+    const double left = std::min(sticker.noteOrigin.x(), sticker.noteOrigin.x() + sticker.noteWidth);
+    const double right = std::max(sticker.noteOrigin.x(), sticker.noteOrigin.x() + sticker.noteWidth);
+    return p.x() >= left && p.x() <= right && p.y() >= sticker.noteOrigin.y();
+}
+
 bool stickerHit(const StickerAnnotationData& sticker, QPointF point,
                 const CanvasViewport& viewport, const StickerCatalog& catalog) {
-    const std::optional<StickerAsset> asset = catalog.asset(sticker.assetID);
-    if (!asset) {
-        return false;
-    }
     const std::optional<QPointF> p = viewport.viewToImage(point);
     if (!p) {
         return false;
     }
-    if (sticker.textBoxEnabled && StickerNoteGeometry::noteRect(sticker).contains(*p)) {
-        return true;
+    // The asset is looked up only where it decides: artwork missing from the
+    // catalogue is never hit, not even on its note.
+    if (sticker.textBoxEnabled && mayBeOnNote(sticker, *p) &&
+        StickerNoteGeometry::noteRect(sticker).contains(*p)) {
+        return catalog.asset(sticker.assetID).has_value();
     }
     const QRectF artwork = StickerNoteGeometry::artworkRect(sticker);
     if (!artwork.contains(*p)) {
         return false;
     }
-    return asset->containsVisibleAlpha((p->x() - artwork.left()) / artwork.width(),
-                                       (p->y() - artwork.top()) / artwork.height());
+    const std::optional<StickerAsset> asset = catalog.asset(sticker.assetID);
+    return asset && asset->containsVisibleAlpha((p->x() - artwork.left()) / artwork.width(),
+                                                (p->y() - artwork.top()) / artwork.height());
 }
 
 bool boxHit(const Annotation& annotation, QPointF point, const CanvasViewport& viewport) {

@@ -60,6 +60,14 @@ Annotation segment(AnnotationKind kind, QPointF start, QPointF end) {
     return Annotation{.kind = kind, .start = start, .end = end, .strokeWidth = 4};
 }
 
+Annotation bentArrow() {
+    Annotation a = segment(AnnotationKind::arrow, {0, 400}, {400, 400});
+    a.arrowPathStyle = ArrowPathStyle::quadratic;
+    a.arrowHeadStyle = ArrowHeadStyle::open;
+    a.arrowControlPoint = QPointF(200, 800); // the curve's middle at (200, 600)
+    return a;
+}
+
 Annotation sticker(const QString& assetID) {
     StickerAnnotationData data{.assetID = assetID,
                                .artworkFrame = {100, 100, 200, 200},
@@ -100,6 +108,8 @@ TEST(CanvasHitTest, PerKindWithSlackInViewPoints) {
         {"point-like line", segment(AnnotationKind::line, {0, 400}, {0, 400}), {26, 228}, true},
         {"arrow within 10", segment(AnnotationKind::arrow, {0, 400}, {400, 400}), {100, 229.9}, true},
         {"arrow beyond 10", segment(AnnotationKind::arrow, {0, 400}, {400, 400}), {100, 230.5}, false},
+        {"bent arrow at its bulge", bentArrow(), {120, 329}, true},
+        {"bent arrow on the chord", bentArrow(), {120, 220}, false},
         {"zero-length arrow", segment(AnnotationKind::arrow, {0, 400}, {0, 400}), {20, 220}, false},
         {"sticker on visible pixels", sticker("bars"), {20 + 60, 20 + 100}, true},
         {"sticker between the bars", sticker("bars"), {20 + 100, 20 + 100}, false},
