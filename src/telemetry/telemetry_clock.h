@@ -12,7 +12,7 @@ using TelemetryTime = TelemetryClock::time_point;
 // Seconds on the monotonic clock.
 double telemetryUptime();
 
-// A span of seconds as a wall-clock offset.
+// A span of seconds as a wall-clock offset, clamped to a century either way.
 TelemetryClock::duration telemetrySeconds(double seconds);
 
 } // namespace quibbet

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace quibbet {
+
+// "com.quibbet.annotation.performance": diagnostics of the performance log.
+const QLoggingCategory& performanceLoggingCategory();
+
+} // namespace quibbet
