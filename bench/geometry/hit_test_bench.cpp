@@ -70,12 +70,13 @@ std::vector<Annotation> mixedAnnotations() {
             break;
         }
         case 1:
-            annotations.push_back(Annotation{.kind = AnnotationKind::line, .start = start, .end = end});
+            annotations.push_back(
+                Annotation{.kind = AnnotationKind::line, .start = start, .end = end});
             break;
         case 2:
-            annotations.push_back(Annotation{.kind = i % 8 == 2 ? AnnotationKind::square
-                                                                : AnnotationKind::circle,
-                                             .rect = QRectF(start, end).normalized()});
+            annotations.push_back(
+                Annotation{.kind = i % 8 == 2 ? AnnotationKind::square : AnnotationKind::circle,
+                           .rect = QRectF(start, end).normalized()});
             break;
         case 3: {
             StickerAnnotationData data{.assetID = "disc",
@@ -109,9 +110,13 @@ void hitTest(benchmark::State& state, QPointF canvasPoint) {
 }
 
 // Where nothing lies on top, every annotation is tested: the worst case.
-void BM_HitTest1000MixedEmptySpot(benchmark::State& state) { hitTest(state, {-50, -50}); }
+void BM_HitTest1000MixedEmptySpot(benchmark::State& state) {
+    hitTest(state, {-50, -50});
+}
 // A point amid the crowd, where several annotations are near.
-void BM_HitTest1000MixedBusySpot(benchmark::State& state) { hitTest(state, {2000, 1500}); }
+void BM_HitTest1000MixedBusySpot(benchmark::State& state) {
+    hitTest(state, {2000, 1500});
+}
 
 BENCHMARK(BM_HitTest1000MixedEmptySpot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTest1000MixedBusySpot)->Unit(benchmark::kMicrosecond);

@@ -27,9 +27,10 @@ const QImage& pointEqualsPixelDevice() {
 } // namespace
 
 QString annotationFontFamily() {
-    static const QString family = QFontDatabase::hasFamily(pinnedFamily)
-                                      ? QString::fromLatin1(pinnedFamily)
-                                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    static const QString family =
+        QFontDatabase::hasFamily(pinnedFamily)
+            ? QString::fromLatin1(pinnedFamily)
+            : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     return family;
 }
 

@@ -12,11 +12,17 @@ namespace quibbet::AnnotationGeometry {
 
 namespace {
 
-double length(QPointF v) { return std::hypot(v.x(), v.y()); }
+double length(QPointF v) {
+    return std::hypot(v.x(), v.y());
+}
 
-double dot(QPointF a, QPointF b) { return a.x() * b.x() + a.y() * b.y(); }
+double dot(QPointF a, QPointF b) {
+    return a.x() * b.x() + a.y() * b.y();
+}
 
-QRectF grown(const QRectF& rect, double by) { return rect.adjusted(-by, -by, by, by); }
+QRectF grown(const QRectF& rect, double by) {
+    return rect.adjusted(-by, -by, by, by);
+}
 
 QRectF arrowBounds(const Annotation& arrow) {
     const ArrowPaths p = paths(arrow);
@@ -135,13 +141,16 @@ QRectF paintedBounds(const Annotation& annotation) {
             return StickerNoteGeometry::paintedBounds(*annotation.sticker);
         }
         return annotation.rect.normalized();
-    case AnnotationKind::arrow: return arrowBounds(annotation);
+    case AnnotationKind::arrow:
+        return arrowBounds(annotation);
     case AnnotationKind::line:
         return grown(shapeRect(annotation.start, annotation.end), halfStroke);
     case AnnotationKind::square:
-    case AnnotationKind::circle: return grown(annotation.rect.normalized(), halfStroke);
+    case AnnotationKind::circle:
+        return grown(annotation.rect.normalized(), halfStroke);
     case AnnotationKind::blur:
-    case AnnotationKind::text: return annotation.rect.normalized();
+    case AnnotationKind::text:
+        return annotation.rect.normalized();
     }
     return annotation.rect.normalized();
 }
@@ -197,14 +206,40 @@ QRectF resized(const QRectF& rect, ResizeHandle handle, QPointF delta) {
     const double dx = delta.x();
     const double dy = delta.y();
     switch (handle) {
-    case ResizeHandle::topLeft: x += dx; y += dy; width -= dx; height -= dy; break;
-    case ResizeHandle::top: y += dy; height -= dy; break;
-    case ResizeHandle::topRight: y += dy; width += dx; height -= dy; break;
-    case ResizeHandle::right: width += dx; break;
-    case ResizeHandle::bottomRight: width += dx; height += dy; break;
-    case ResizeHandle::bottom: height += dy; break;
-    case ResizeHandle::bottomLeft: x += dx; width -= dx; height += dy; break;
-    case ResizeHandle::left: x += dx; width -= dx; break;
+    case ResizeHandle::topLeft:
+        x += dx;
+        y += dy;
+        width -= dx;
+        height -= dy;
+        break;
+    case ResizeHandle::top:
+        y += dy;
+        height -= dy;
+        break;
+    case ResizeHandle::topRight:
+        y += dy;
+        width += dx;
+        height -= dy;
+        break;
+    case ResizeHandle::right:
+        width += dx;
+        break;
+    case ResizeHandle::bottomRight:
+        width += dx;
+        height += dy;
+        break;
+    case ResizeHandle::bottom:
+        height += dy;
+        break;
+    case ResizeHandle::bottomLeft:
+        x += dx;
+        width -= dx;
+        height += dy;
+        break;
+    case ResizeHandle::left:
+        x += dx;
+        width -= dx;
+        break;
     }
     if (std::abs(width) < minimumResizedSide) {
         width = minimumResizedSide;
@@ -224,16 +259,24 @@ QRectF resized(const QRectF& rect, ResizeHandle handle, QPointF delta,
         !(preservingAspectRatio > 0)) {
         return resized(rect, handle, delta);
     }
-    const double minimumScale = (width < minimumResizedSide || height < minimumResizedSide)
-                                    ? 1.0
-                                    : std::max(minimumResizedSide / width,
-                                               minimumResizedSide / height);
+    const double minimumScale =
+        (width < minimumResizedSide || height < minimumResizedSide)
+            ? 1.0
+            : std::max(minimumResizedSide / width, minimumResizedSide / height);
     double raw = 0;
     switch (handle) {
-    case ResizeHandle::top: raw = (height - delta.y()) / height; break;
-    case ResizeHandle::bottom: raw = (height + delta.y()) / height; break;
-    case ResizeHandle::right: raw = (width + delta.x()) / width; break;
-    case ResizeHandle::left: raw = (width - delta.x()) / width; break;
+    case ResizeHandle::top:
+        raw = (height - delta.y()) / height;
+        break;
+    case ResizeHandle::bottom:
+        raw = (height + delta.y()) / height;
+        break;
+    case ResizeHandle::right:
+        raw = (width + delta.x()) / width;
+        break;
+    case ResizeHandle::left:
+        raw = (width - delta.x()) / width;
+        break;
     case ResizeHandle::topLeft:
     case ResizeHandle::topRight:
     case ResizeHandle::bottomRight:
@@ -243,9 +286,9 @@ QRectF resized(const QRectF& rect, ResizeHandle handle, QPointF delta,
         const QPointF o = oppositeAnchor(handle, r);
         const double sx = a.x() > o.x() ? 1 : -1;
         const double sy = a.y() > o.y() ? 1 : -1;
-        raw = (sx * (a.x() + delta.x() - o.x()) * width +
-               sy * (a.y() + delta.y() - o.y()) * height) /
-              (width * width + height * height);
+        raw =
+            (sx * (a.x() + delta.x() - o.x()) * width + sy * (a.y() + delta.y() - o.y()) * height) /
+            (width * width + height * height);
         break;
     }
     }
@@ -255,14 +298,22 @@ QRectF resized(const QRectF& rect, ResizeHandle handle, QPointF delta,
     const double h = height * scale;
     const QPointF mid = r.center();
     switch (handle) {
-    case ResizeHandle::topLeft: return QRectF(r.right() - w, r.bottom() - h, w, h);
-    case ResizeHandle::top: return QRectF(mid.x() - w / 2, r.bottom() - h, w, h);
-    case ResizeHandle::topRight: return QRectF(r.left(), r.bottom() - h, w, h);
-    case ResizeHandle::right: return QRectF(r.left(), mid.y() - h / 2, w, h);
-    case ResizeHandle::bottomRight: return QRectF(r.left(), r.top(), w, h);
-    case ResizeHandle::bottom: return QRectF(mid.x() - w / 2, r.top(), w, h);
-    case ResizeHandle::bottomLeft: return QRectF(r.right() - w, r.top(), w, h);
-    case ResizeHandle::left: return QRectF(r.right() - w, mid.y() - h / 2, w, h);
+    case ResizeHandle::topLeft:
+        return QRectF(r.right() - w, r.bottom() - h, w, h);
+    case ResizeHandle::top:
+        return QRectF(mid.x() - w / 2, r.bottom() - h, w, h);
+    case ResizeHandle::topRight:
+        return QRectF(r.left(), r.bottom() - h, w, h);
+    case ResizeHandle::right:
+        return QRectF(r.left(), mid.y() - h / 2, w, h);
+    case ResizeHandle::bottomRight:
+        return QRectF(r.left(), r.top(), w, h);
+    case ResizeHandle::bottom:
+        return QRectF(mid.x() - w / 2, r.top(), w, h);
+    case ResizeHandle::bottomLeft:
+        return QRectF(r.right() - w, r.top(), w, h);
+    case ResizeHandle::left:
+        return QRectF(r.right() - w, mid.y() - h / 2, w, h);
     }
     return r;
 }

@@ -13,7 +13,9 @@ namespace {
 
 using namespace AnnotationGeometry;
 
-double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+double distance(QPointF a, QPointF b) {
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
 
 bool arrowHit(const Annotation& arrow, QPointF point, const CanvasViewport& viewport) {
     const std::optional<QPointF> p = viewport.viewToImage(point);
@@ -21,7 +23,8 @@ bool arrowHit(const Annotation& arrow, QPointF point, const CanvasViewport& view
         return false;
     }
     const double s = viewport.displayScale();
-    const double tolerance = std::max(segmentHitMinimum / s, arrow.strokeWidth + segmentHitExtra / s);
+    const double tolerance =
+        std::max(segmentHitMinimum / s, arrow.strokeWidth + segmentHitExtra / s);
     // Stroking paths is the costly part of a hit test; most arrows are far
     // from the pointer. Everything the arrow can hit lies within the box of its
     // endpoints (and bend) grown by the head's reach and half the tested stroke.
@@ -30,8 +33,8 @@ bool arrowHit(const Annotation& arrow, QPointF point, const CanvasViewport& view
                          headHalfWidth(arrow.arrowHeadStyle, length, arrow.strokeWidth) +
                          std::max(arrow.strokeWidth, 2 * tolerance) / 2;
     // A quadratic curve stays inside the triangle of its endpoints and control.
-    const QPointF bend = arrow.arrowPathStyle == ArrowPathStyle::quadratic ? control(arrow)
-                                                                            : arrow.start;
+    const QPointF bend =
+        arrow.arrowPathStyle == ArrowPathStyle::quadratic ? control(arrow) : arrow.start;
     const double left = std::min({arrow.start.x(), arrow.end.x(), bend.x()}) - reach;
     const double right = std::max({arrow.start.x(), arrow.end.x(), bend.x()}) + reach;
     const double top = std::min({arrow.start.y(), arrow.end.y(), bend.y()}) - reach;
@@ -53,8 +56,8 @@ bool lineHit(const Annotation& line, QPointF point, const CanvasViewport& viewpo
         const double u = std::clamp(QPointF::dotProduct(point - s, d) / squaredLength, 0.0, 1.0);
         nearest = s + u * d;
     }
-    const double reach = std::max(line.strokeWidth * viewport.displayScale() + segmentHitExtra,
-                                  segmentHitMinimum);
+    const double reach =
+        std::max(line.strokeWidth * viewport.displayScale() + segmentHitExtra, segmentHitMinimum);
     return distance(point, nearest) <= reach;
 }
 
@@ -64,13 +67,15 @@ bool mayBeOnNote(const StickerAnnotationData& sticker, QPointF p) {
     if (sticker.artworkFrame.width() < 0) {
         return true; // padding turns negative: the height could be too
     }
-    const double left = std::min(sticker.noteOrigin.x(), sticker.noteOrigin.x() + sticker.noteWidth);
-    const double right = std::max(sticker.noteOrigin.x(), sticker.noteOrigin.x() + sticker.noteWidth);
+    const double left =
+        std::min(sticker.noteOrigin.x(), sticker.noteOrigin.x() + sticker.noteWidth);
+    const double right =
+        std::max(sticker.noteOrigin.x(), sticker.noteOrigin.x() + sticker.noteWidth);
     return p.x() >= left && p.x() <= right && p.y() >= sticker.noteOrigin.y();
 }
 
-bool stickerHit(const StickerAnnotationData& sticker, QPointF point,
-                const CanvasViewport& viewport, const StickerCatalog& catalog) {
+bool stickerHit(const StickerAnnotationData& sticker, QPointF point, const CanvasViewport& viewport,
+                const StickerCatalog& catalog) {
     const std::optional<QPointF> p = viewport.viewToImage(point);
     if (!p) {
         return false;
@@ -102,8 +107,10 @@ bool boxHit(const Annotation& annotation, QPointF point, const CanvasViewport& v
 bool hits(const Annotation& annotation, QPointF point, const CanvasViewport& viewport,
           const StickerCatalog& catalog) {
     switch (annotation.kind) {
-    case AnnotationKind::arrow: return arrowHit(annotation, point, viewport);
-    case AnnotationKind::line: return lineHit(annotation, point, viewport);
+    case AnnotationKind::arrow:
+        return arrowHit(annotation, point, viewport);
+    case AnnotationKind::line:
+        return lineHit(annotation, point, viewport);
     case AnnotationKind::sticker:
         if (annotation.sticker) {
             return stickerHit(*annotation.sticker, point, viewport, catalog);
@@ -112,14 +119,14 @@ bool hits(const Annotation& annotation, QPointF point, const CanvasViewport& vie
     case AnnotationKind::blur:
     case AnnotationKind::text:
     case AnnotationKind::square:
-    case AnnotationKind::circle: return boxHit(annotation, point, viewport);
+    case AnnotationKind::circle:
+        return boxHit(annotation, point, viewport);
     }
     return false;
 }
 
 const Annotation* hitTestAnnotation(const std::vector<Annotation>& annotations, QPointF point,
-                                    const CanvasViewport& viewport,
-                                    const StickerCatalog& catalog) {
+                                    const CanvasViewport& viewport, const StickerCatalog& catalog) {
     for (auto it = annotations.rbegin(); it != annotations.rend(); ++it) {
         if (hits(*it, point, viewport, catalog)) {
             return &*it;

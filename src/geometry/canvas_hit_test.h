@@ -30,8 +30,7 @@ bool hits(const Annotation& annotation, QPointF point, const CanvasViewport& vie
 // The top-most annotation hit: the later in the list wins, as it is drawn on
 // top. Null when nothing is hit.
 const Annotation* hitTestAnnotation(const std::vector<Annotation>& annotations, QPointF point,
-                                    const CanvasViewport& viewport,
-                                    const StickerCatalog& catalog);
+                                    const CanvasViewport& viewport, const StickerCatalog& catalog);
 
 // The eight handle points of a view rectangle, in ResizeHandle order.
 std::array<QPointF, 8> handlePoints(const QRectF& viewRect);

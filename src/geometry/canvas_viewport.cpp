@@ -11,9 +11,13 @@ namespace quibbet {
 
 namespace {
 
-bool isPositive(QSizeF size) { return size.width() > 0 && size.height() > 0; }
+bool isPositive(QSizeF size) {
+    return size.width() > 0 && size.height() > 0;
+}
 
-bool isFinitePositive(double value) { return std::isfinite(value) && value > 0; }
+bool isFinitePositive(double value) {
+    return std::isfinite(value) && value > 0;
+}
 
 } // namespace
 

@@ -13,9 +13,13 @@ double nextZoomFactor(double current, double multiplier) {
     return std::clamp(next, minimumZoomFactor, maximumZoomFactor);
 }
 
-double scrollZoomMultiplier(double scrollDeltaY) { return 1 - 0.01 * scrollDeltaY; }
+double scrollZoomMultiplier(double scrollDeltaY) {
+    return 1 - 0.01 * scrollDeltaY;
+}
 
-double magnifyZoomMultiplier(double magnification) { return 1 + magnification; }
+double magnifyZoomMultiplier(double magnification) {
+    return 1 + magnification;
+}
 
 double fitScale(QSizeF canvasSize, const QRectF& viewportBounds) {
     if (!(canvasSize.width() > 0) || !(canvasSize.height() > 0)) {
@@ -35,8 +39,8 @@ QRectF canvasRect(QSizeF canvasSize, const QRectF& viewportBounds, double zoomFa
     return QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h);
 }
 
-QRectF interactionCanvasRect(QSizeF canvasSize, QPointF canvasOrigin,
-                             QPointF sourceOriginInView, double scale) {
+QRectF interactionCanvasRect(QSizeF canvasSize, QPointF canvasOrigin, QPointF sourceOriginInView,
+                             double scale) {
     return QRectF(sourceOriginInView.x() + canvasOrigin.x() * scale,
                   sourceOriginInView.y() + canvasOrigin.y() * scale, canvasSize.width() * scale,
                   canvasSize.height() * scale);

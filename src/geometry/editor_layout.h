@@ -43,8 +43,8 @@ QRectF canvasRect(QSizeF canvasSize, const QRectF& viewportBounds, double zoomFa
 
 // Where the canvas sits while an interaction holds the mapping still:
 // canvas point (0, 0) stays at `sourceOriginInView`, the scale at `scale`.
-QRectF interactionCanvasRect(QSizeF canvasSize, QPointF canvasOrigin,
-                             QPointF sourceOriginInView, double scale);
+QRectF interactionCanvasRect(QSizeF canvasSize, QPointF canvasOrigin, QPointF sourceOriginInView,
+                             double scale);
 
 // A blank canvas for a content area of size `in`: the area less the margins,
 // in whole pixels; none when less than 1 x 1 is left.

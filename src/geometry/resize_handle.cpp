@@ -15,23 +15,34 @@ struct Placement {
 
 Placement placement(ResizeHandle handle) {
     switch (handle) {
-    case ResizeHandle::topLeft: return {Edge::min, Edge::min};
-    case ResizeHandle::top: return {Edge::mid, Edge::min};
-    case ResizeHandle::topRight: return {Edge::max, Edge::min};
-    case ResizeHandle::right: return {Edge::max, Edge::mid};
-    case ResizeHandle::bottomRight: return {Edge::max, Edge::max};
-    case ResizeHandle::bottom: return {Edge::mid, Edge::max};
-    case ResizeHandle::bottomLeft: return {Edge::min, Edge::max};
-    case ResizeHandle::left: return {Edge::min, Edge::mid};
+    case ResizeHandle::topLeft:
+        return {Edge::min, Edge::min};
+    case ResizeHandle::top:
+        return {Edge::mid, Edge::min};
+    case ResizeHandle::topRight:
+        return {Edge::max, Edge::min};
+    case ResizeHandle::right:
+        return {Edge::max, Edge::mid};
+    case ResizeHandle::bottomRight:
+        return {Edge::max, Edge::max};
+    case ResizeHandle::bottom:
+        return {Edge::mid, Edge::max};
+    case ResizeHandle::bottomLeft:
+        return {Edge::min, Edge::max};
+    case ResizeHandle::left:
+        return {Edge::min, Edge::mid};
     }
     return {Edge::mid, Edge::mid};
 }
 
 Edge opposite(Edge edge) {
     switch (edge) {
-    case Edge::min: return Edge::max;
-    case Edge::max: return Edge::min;
-    case Edge::mid: return Edge::mid;
+    case Edge::min:
+        return Edge::max;
+    case Edge::max:
+        return Edge::min;
+    case Edge::mid:
+        return Edge::mid;
     }
     return Edge::mid;
 }
@@ -40,9 +51,12 @@ double coordinate(Edge edge, double origin, double size) {
     const double low = std::min(origin, origin + size);
     const double high = std::max(origin, origin + size);
     switch (edge) {
-    case Edge::min: return low;
-    case Edge::mid: return (low + high) / 2;
-    case Edge::max: return high;
+    case Edge::min:
+        return low;
+    case Edge::mid:
+        return (low + high) / 2;
+    case Edge::max:
+        return high;
     }
     return low;
 }
@@ -58,7 +72,9 @@ bool isCorner(ResizeHandle handle) {
     return p.x != Edge::mid && p.y != Edge::mid;
 }
 
-QPointF anchor(ResizeHandle handle, const QRectF& rect) { return point(placement(handle), rect); }
+QPointF anchor(ResizeHandle handle, const QRectF& rect) {
+    return point(placement(handle), rect);
+}
 
 QPointF oppositeAnchor(ResizeHandle handle, const QRectF& rect) {
     const Placement p = placement(handle);

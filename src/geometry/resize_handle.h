@@ -15,9 +15,8 @@ enum class ResizeHandle { topLeft, top, topRight, right, bottomRight, bottom, bo
 namespace ResizeHandles {
 
 inline constexpr std::array<ResizeHandle, 8> allCases{
-    ResizeHandle::topLeft,     ResizeHandle::top,    ResizeHandle::topRight,
-    ResizeHandle::right,       ResizeHandle::bottomRight, ResizeHandle::bottom,
-    ResizeHandle::bottomLeft,  ResizeHandle::left};
+    ResizeHandle::topLeft,     ResizeHandle::top,    ResizeHandle::topRight,   ResizeHandle::right,
+    ResizeHandle::bottomRight, ResizeHandle::bottom, ResizeHandle::bottomLeft, ResizeHandle::left};
 
 } // namespace ResizeHandles
 

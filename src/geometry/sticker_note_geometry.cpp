@@ -53,7 +53,9 @@ double measuredNoteHeight(const StickerAnnotationData& sticker) {
            aboveOrBelowOverlap;
 }
 
-QRectF artworkRect(const StickerAnnotationData& sticker) { return sticker.artworkFrame; }
+QRectF artworkRect(const StickerAnnotationData& sticker) {
+    return sticker.artworkFrame;
+}
 
 QRectF noteRect(const StickerAnnotationData& sticker) {
     return QRectF(sticker.noteOrigin, QSizeF(sticker.noteWidth, measuredNoteHeight(sticker)));
@@ -66,7 +68,8 @@ QRectF textRect(const StickerAnnotationData& sticker) {
     QRectF text;
     switch (sticker.notePosition) {
     case StickerNotePosition::top:
-        text = QRectF(n.left() + pad, n.top() + pad, n.width() - 2 * pad, n.height() - lap - 2 * pad);
+        text =
+            QRectF(n.left() + pad, n.top() + pad, n.width() - 2 * pad, n.height() - lap - 2 * pad);
         break;
     case StickerNotePosition::right: {
         const double x = n.left() + lap + pad;
@@ -110,7 +113,8 @@ void positionNote(StickerAnnotationData& sticker) {
     const double lap = overlap(sticker);
     // Beside the artwork a one-line note is centred on its middle; more lines
     // grow upward so the tail stays where it was.
-    const double besideY = f.center().y() + (2 * padding(sticker) + noteLineHeight(sticker)) / 2 - height;
+    const double besideY =
+        f.center().y() + (2 * padding(sticker) + noteLineHeight(sticker)) / 2 - height;
     switch (sticker.notePosition) {
     case StickerNotePosition::top:
         sticker.noteOrigin = QPointF(f.center().x() - n / 2, f.top() + lap - height);
@@ -118,8 +122,12 @@ void positionNote(StickerAnnotationData& sticker) {
     case StickerNotePosition::bottom:
         sticker.noteOrigin = QPointF(f.center().x() - n / 2, f.bottom() - lap);
         break;
-    case StickerNotePosition::right: sticker.noteOrigin = QPointF(f.right() - lap, besideY); break;
-    case StickerNotePosition::left: sticker.noteOrigin = QPointF(f.left() + lap - n, besideY); break;
+    case StickerNotePosition::right:
+        sticker.noteOrigin = QPointF(f.right() - lap, besideY);
+        break;
+    case StickerNotePosition::left:
+        sticker.noteOrigin = QPointF(f.left() + lap - n, besideY);
+        break;
     }
 }
 

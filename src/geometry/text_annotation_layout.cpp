@@ -99,8 +99,8 @@ Annotation resized(const Annotation& annotation, double fontSize) {
     result.fontSize = size;
     result.textAppearance = resizedAppearance(annotation.textAppearance, annotation.fontSize, size);
     const double widest = widestCharacterWidth(result.text, font(result));
-    result.rect.setWidth(std::max(
-        result.rect.width(), std::ceil(2 * result.textAppearance.padding.width() + widest)));
+    result.rect.setWidth(std::max(result.rect.width(),
+                                  std::ceil(2 * result.textAppearance.padding.width() + widest)));
     result.rect = fittedRect(result, false);
     return result;
 }

@@ -66,9 +66,8 @@ TEST(ArrowPaths, HeadSizes) {
         double length, stroke, headLength, halfWidth;
     };
     const Case cases[] = {
-        {ArrowHeadStyle::filled, 10, 2, 5.5, 10},  // short arrow: head is 0.55 of it
-        {ArrowHeadStyle::filled, 100, 6, 18, 14.4},
-        {ArrowHeadStyle::open, 100, 5, 15, 9},
+        {ArrowHeadStyle::filled, 10, 2, 5.5, 10}, // short arrow: head is 0.55 of it
+        {ArrowHeadStyle::filled, 100, 6, 18, 14.4}, {ArrowHeadStyle::open, 100, 5, 15, 9},
         {ArrowHeadStyle::open, 10, 5, 5.5, 3.5}, // open width limited by length
         {ArrowHeadStyle::open, 100, 1, 12, 6},
     };
@@ -119,18 +118,21 @@ TEST(PaintedBounds, ByKind) {
     };
     const Case cases[] = {
         {"line grows by half the stroke",
-         Annotation{.kind = AnnotationKind::line, .start = {50, 10}, .end = {10, 30}, .strokeWidth = 4},
+         Annotation{
+             .kind = AnnotationKind::line, .start = {50, 10}, .end = {10, 30}, .strokeWidth = 4},
          {8, 8, 44, 24}},
         {"square is standardised first",
          Annotation{.kind = AnnotationKind::square, .rect = {100, 100, -40, -20}, .strokeWidth = 6},
          {57, 77, 46, 26}},
-        {"circle", Annotation{.kind = AnnotationKind::circle, .rect = {0, 0, 10, 10}, .strokeWidth = 2},
+        {"circle",
+         Annotation{.kind = AnnotationKind::circle, .rect = {0, 0, 10, 10}, .strokeWidth = 2},
          {-1, -1, 12, 12}},
         {"blur keeps its box",
          Annotation{.kind = AnnotationKind::blur, .rect = {5, 5, -5, 10}, .strokeWidth = 6},
          {0, 5, 5, 10}},
         {"sticker without sticker data keeps its box",
-         Annotation{.kind = AnnotationKind::sticker, .rect = {1, 2, 3, 4}}, {1, 2, 3, 4}},
+         Annotation{.kind = AnnotationKind::sticker, .rect = {1, 2, 3, 4}},
+         {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,13 +158,14 @@ TEST(ArrowHitTest, ToleranceWidensTheShaftAndTheHeadIsSolid) {
         bool hit;
     };
     const Case cases[] = {
-        {{40, 0}, 0, true},    {{40, 4.9}, 5, true},  {{40, 5.1}, 5, false},
-        {{-4.9, 0}, 5, true},  // round cap
-        {{95, 2}, 0, true},    // inside the filled triangle
+        {{40, 0}, 0, true},    {{40, 4.9}, 5, true},
+        {{40, 5.1}, 5, false}, {{-4.9, 0}, 5, true}, // round cap
+        {{95, 2}, 0, true},                          // inside the filled triangle
         {{40, 30}, 5, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.point.x() << "," << c.point.y() << " t " << c.tolerance);
+        SCOPED_TRACE(testing::Message()
+                     << c.point.x() << "," << c.point.y() << " t " << c.tolerance);
         EXPECT_EQ(hits(c.point, filled, c.tolerance), c.hit);
     }
 
@@ -199,8 +202,8 @@ TEST(ChangingEndpoint, BendFollowsTheSegment) {
                 initialControl({0, 0}, {0, 100}));
 
     // From a degenerate segment the bend starts afresh.
-    const Annotation point = arrow({5, 5}, {5, 5}, 6, ArrowHeadStyle::open,
-                                   ArrowPathStyle::quadratic);
+    const Annotation point =
+        arrow({5, 5}, {5, 5}, 6, ArrowHeadStyle::open, ArrowPathStyle::quadratic);
     expectPoint(*changingEndpoint(point, {0, 0}, {100, 0}).arrowControlPoint, {50, 20});
 }
 
@@ -270,8 +273,7 @@ TEST(ResizeProportional, KeepsShapeAndOppositeAnchor) {
 TEST(ResizeProportional, FallsBackToFreeResizeOrMinimum) {
     // An empty box or an unusable ratio takes the free resize of the rectangle as passed.
     for (double ratio : {0.0, -1.0, std::nan(""), double(INFINITY)}) {
-        expectRect(resized({0, 0, 100, 50}, ResizeHandle::right, {10, 0}, ratio),
-                   {0, 0, 110, 50});
+        expectRect(resized({0, 0, 100, 50}, ResizeHandle::right, {10, 0}, ratio), {0, 0, 110, 50});
     }
     expectRect(resized({0, 0, 0, 50}, ResizeHandle::right, {30, 5}, 1), {0, 0, 30, 50});
     // A drag that yields no number scales to the minimum.

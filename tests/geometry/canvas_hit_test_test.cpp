@@ -99,15 +99,32 @@ TEST(CanvasHitTest, PerKindWithSlackInViewPoints) {
         {"box 3 points outside", square({100, 100, 200, 100}), {67, 90}, true},
         {"box beyond the slack", square({100, 100, 200, 100}), {66.9, 90}, false},
         {"negative box standardised", square({300, 200, -200, -100}), {67, 90}, true},
-        {"text box", Annotation{.kind = AnnotationKind::text, .rect = {100, 100, 200, 100}},
-         {172.9, 100}, true},
+        {"text box",
+         Annotation{.kind = AnnotationKind::text, .rect = {100, 100, 200, 100}},
+         {172.9, 100},
+         true},
         {"line within 10", segment(AnnotationKind::line, {0, 400}, {400, 400}), {100, 230}, true},
-        {"line beyond 10", segment(AnnotationKind::line, {0, 400}, {400, 400}), {100, 230.5}, false},
-        {"line past its end", segment(AnnotationKind::line, {0, 400}, {400, 400}), {230, 220}, true},
-        {"line further past", segment(AnnotationKind::line, {0, 400}, {400, 400}), {231, 220}, false},
+        {"line beyond 10",
+         segment(AnnotationKind::line, {0, 400}, {400, 400}),
+         {100, 230.5},
+         false},
+        {"line past its end",
+         segment(AnnotationKind::line, {0, 400}, {400, 400}),
+         {230, 220},
+         true},
+        {"line further past",
+         segment(AnnotationKind::line, {0, 400}, {400, 400}),
+         {231, 220},
+         false},
         {"point-like line", segment(AnnotationKind::line, {0, 400}, {0, 400}), {26, 228}, true},
-        {"arrow within 10", segment(AnnotationKind::arrow, {0, 400}, {400, 400}), {100, 229.9}, true},
-        {"arrow beyond 10", segment(AnnotationKind::arrow, {0, 400}, {400, 400}), {100, 230.5}, false},
+        {"arrow within 10",
+         segment(AnnotationKind::arrow, {0, 400}, {400, 400}),
+         {100, 229.9},
+         true},
+        {"arrow beyond 10",
+         segment(AnnotationKind::arrow, {0, 400}, {400, 400}),
+         {100, 230.5},
+         false},
         {"bent arrow at its bulge", bentArrow(), {120, 329}, true},
         {"bent arrow on the chord", bentArrow(), {120, 220}, false},
         {"zero-length arrow", segment(AnnotationKind::arrow, {0, 400}, {0, 400}), {20, 220}, false},
@@ -137,8 +154,7 @@ TEST(CanvasHitTest, WideStrokesWidenTheArrowReach) {
 TEST(CanvasHitTest, LaterAnnotationWins) {
     const StickerFixture stickers;
     const CanvasViewport viewport = halfScale();
-    std::vector<Annotation> annotations{square({100, 100, 200, 100}),
-                                        square({150, 120, 200, 100})};
+    std::vector<Annotation> annotations{square({100, 100, 200, 100}), square({150, 120, 200, 100})};
     const Annotation* top = hitTestAnnotation(annotations, {120, 95}, viewport, stickers.catalog());
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->id, annotations[1].id);
@@ -153,16 +169,16 @@ TEST(CanvasHitTest, WithoutACanvasOnlyBoxesAndLinesRemain) {
     const StickerFixture stickers;
     CanvasViewport none;
     none.setBounds({0, 0, 800, 600});
-    EXPECT_FALSE(hits(segment(AnnotationKind::arrow, {0, 0}, {100, 0}), {50, 0}, none,
-                      stickers.catalog()));
+    EXPECT_FALSE(
+        hits(segment(AnnotationKind::arrow, {0, 0}, {100, 0}), {50, 0}, none, stickers.catalog()));
     EXPECT_FALSE(hits(sticker("bars"), {150, 150}, none, stickers.catalog()));
 }
 
 TEST(HandleSearch, FirstHandleWithinNinePoints) {
     const QRectF r(0, 0, 100, 50);
-    const std::array<QPointF, 8> expected{QPointF(0, 0),   QPointF(50, 0),  QPointF(100, 0),
+    const std::array<QPointF, 8> expected{QPointF(0, 0),    QPointF(50, 0),   QPointF(100, 0),
                                           QPointF(100, 25), QPointF(100, 50), QPointF(50, 50),
-                                          QPointF(0, 50),  QPointF(0, 25)};
+                                          QPointF(0, 50),   QPointF(0, 25)};
     EXPECT_EQ(handlePoints(r), expected);
 
     struct Case {

@@ -19,16 +19,18 @@ struct Probe {
     std::vector<double> published;
 
     std::unique_ptr<DisplayScalePublisher> makePublisher() {
-        return std::make_unique<DisplayScalePublisher>(
-            [this] { return measured; }, [this] { return modelValue; },
-            [this](double scale) {
-                published.push_back(scale);
-                modelValue = scale;
-            });
+        return std::make_unique<DisplayScalePublisher>([this] { return measured; },
+                                                       [this] { return modelValue; },
+                                                       [this](double scale) {
+                                                           published.push_back(scale);
+                                                           modelValue = scale;
+                                                       });
     }
 };
 
-void runPendingEvents() { QCoreApplication::processEvents(); }
+void runPendingEvents() {
+    QCoreApplication::processEvents();
+}
 
 TEST(DisplayScalePublisher, ManySchedulesInOneTurnPublishOnceLater) {
     Probe probe;

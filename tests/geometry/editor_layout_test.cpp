@@ -16,12 +16,9 @@ TEST(EditorLayout, FitScaleShrinksIntoTheMarginsButNeverEnlarges) {
         double expected;
     };
     const Case cases[] = {
-        {{400, 300}, {0, 0, 1000, 800}, 1},
-        {{4000, 3000}, {0, 0, 1040, 840}, 0.25},
-        {{3000, 4000}, {0, 0, 1040, 840}, 0.2},
-        {{0, 300}, {0, 0, 1000, 800}, 0},
-        {{400, -1}, {0, 0, 1000, 800}, 0},
-        {{400, 300}, {0, 0, 30, 30}, 0},
+        {{400, 300}, {0, 0, 1000, 800}, 1},     {{4000, 3000}, {0, 0, 1040, 840}, 0.25},
+        {{3000, 4000}, {0, 0, 1040, 840}, 0.2}, {{0, 300}, {0, 0, 1000, 800}, 0},
+        {{400, -1}, {0, 0, 1000, 800}, 0},      {{400, 300}, {0, 0, 30, 30}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.canvas.width() << "x" << c.canvas.height());
@@ -36,8 +33,7 @@ TEST(EditorLayout, CanvasRectIsCentredZoomedAndPanned) {
 }
 
 TEST(EditorLayout, InteractionRectKeepsCanvasZeroInPlace) {
-    EXPECT_EQ(interactionCanvasRect({100, 50}, {-50, -10}, {10, 20}, 2),
-              QRectF(-90, 0, 200, 100));
+    EXPECT_EQ(interactionCanvasRect({100, 50}, {-50, -10}, {10, 20}, 2), QRectF(-90, 0, 200, 100));
 }
 
 TEST(EditorLayout, ZoomStepsAreClamped) {
@@ -45,8 +41,12 @@ TEST(EditorLayout, ZoomStepsAreClamped) {
         double current, multiplier, expected;
     };
     const Case cases[] = {
-        {1, keyboardZoomStep, 1.25}, {1, 1 / keyboardZoomStep, 0.8}, {7, 2, 8},
-        {0.3, 0.5, 0.2},             {2, std::nan(""), 2},           {2, INFINITY, 8},
+        {1, keyboardZoomStep, 1.25},
+        {1, 1 / keyboardZoomStep, 0.8},
+        {7, 2, 8},
+        {0.3, 0.5, 0.2},
+        {2, std::nan(""), 2},
+        {2, INFINITY, 8},
         {2, 0, 0.2},
     };
     for (const Case& c : cases) {
@@ -87,9 +87,13 @@ TEST(EditorLayout, DefaultWindowFrameKeepsCentreAndTopAndFitsTheScreen) {
         {"no screen known", {100, 50, 600, 400}, std::nullopt, {-50, 50, 900, 1000}},
         {"roomy screen", {1000, 100, 800, 600}, QRectF(0, 0, 2560, 1440), {950, 100, 900, 1000}},
         {"short screen", {100, 50, 600, 400}, QRectF(0, 0, 1440, 900), {0, 0, 900, 900}},
-        {"past the right edge", {2400, 100, 200, 200}, QRectF(0, 0, 2560, 1440),
+        {"past the right edge",
+         {2400, 100, 200, 200},
+         QRectF(0, 0, 2560, 1440),
          {1660, 100, 900, 1000}},
-        {"screen with a panel on top", {100, 0, 600, 400}, QRectF(0, 30, 1440, 870),
+        {"screen with a panel on top",
+         {100, 0, 600, 400},
+         QRectF(0, 30, 1440, 870),
          {0, 30, 900, 870}},
         {"narrow screen", {0, 0, 600, 400}, QRectF(0, 0, 800, 1200), {0, 0, 800, 1000}},
     };

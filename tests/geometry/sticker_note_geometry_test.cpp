@@ -34,9 +34,8 @@ TEST(StickerNote, PaddingOverlapAndTextWidthFollowTheArtwork) {
 }
 
 TEST(StickerNote, OneLineHeightAndEmptyMessageMeasuresLikeASpace) {
-    for (StickerNotePosition position :
-         {StickerNotePosition::top, StickerNotePosition::right, StickerNotePosition::bottom,
-          StickerNotePosition::left}) {
+    for (StickerNotePosition position : {StickerNotePosition::top, StickerNotePosition::right,
+                                         StickerNotePosition::bottom, StickerNotePosition::left}) {
         SCOPED_TRACE(static_cast<int>(position));
         const StickerAnnotationData s = sticker(position);
         const double line = noteLineHeight(s);
@@ -80,7 +79,9 @@ TEST(StickerNote, PlacementOnEverySideOverlapsTheArtworkByTheStrip) {
         case StickerNotePosition::top:
             EXPECT_EQ(note.topLeft(), QPointF(-50, 12 - height));
             break;
-        case StickerNotePosition::bottom: EXPECT_EQ(note.topLeft(), QPointF(-50, 88)); break;
+        case StickerNotePosition::bottom:
+            EXPECT_EQ(note.topLeft(), QPointF(-50, 88));
+            break;
         case StickerNotePosition::right:
             EXPECT_DOUBLE_EQ(note.left(), 88);
             // One line is centred on the artwork's middle (up to rounding the

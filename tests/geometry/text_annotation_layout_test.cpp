@@ -156,7 +156,8 @@ TEST(ResizedText, HeightFollowsTheFontSize) {
     const Annotation large = resized(small, 40);
     EXPECT_EQ(large.rect.topLeft(), small.rect.topLeft());
     EXPECT_EQ(large.rect.width(), 2000);
-    EXPECT_EQ(large.rect.height(), std::ceil(6 + lineHeight(annotationFont(40, AnnotationFontWeight::bold))));
+    EXPECT_EQ(large.rect.height(),
+              std::ceil(6 + lineHeight(annotationFont(40, AnnotationFontWeight::bold))));
     // Shrinking the font never shrinks the box: boxes only grow when refitted.
     EXPECT_EQ(resized(large, 20).rect.height(), large.rect.height());
 }
@@ -164,7 +165,8 @@ TEST(ResizedText, HeightFollowsTheFontSize) {
 TEST(ResizedText, BoxIsWidenedToItsWidestCharacterNeverNarrowed) {
     const Annotation narrow = text("iW\ni", {0, 0, 10, 10}, 20);
     const Annotation widened = resized(narrow, 100);
-    const double w = QFontMetricsF(annotationFont(100, AnnotationFontWeight::bold)).horizontalAdvance("W");
+    const double w =
+        QFontMetricsF(annotationFont(100, AnnotationFontWeight::bold)).horizontalAdvance("W");
     EXPECT_EQ(widened.rect.width(), std::ceil(8 + w));
 
     const Annotation wide = text("iW", {0, 0, 900, 10}, 20);
