@@ -91,7 +91,7 @@ Annotation resized(const Annotation& annotation, double fontSize) {
     if (annotation.kind != AnnotationKind::text || !std::isfinite(fontSize)) {
         return annotation;
     }
-    const double size = std::clamp(fontSize, minimumFontSize, maximumFontSize);
+    const double size = std::clamp(fontSize, sizeRange.lower, sizeRange.upper);
     if (size == annotation.fontSize) {
         return annotation;
     }

@@ -2,6 +2,7 @@
 
 #include "document/annotation.h"
 #include "document/text_appearance.h"
+#include "document/value_scales.h"
 #include "geometry/wrapped_text.h"
 
 #include <QColor>
@@ -19,8 +20,8 @@ namespace quibbet {
 // wraps the same everywhere. Canvas pixels throughout.
 namespace TextAnnotationLayout {
 
-inline constexpr double minimumFontSize = 12;
-inline constexpr double maximumFontSize = 240;
+// Font sizes a text annotation may take, canvas pixels.
+inline constexpr ClosedRange sizeRange{12, 240};
 // Padding of a plain text after its font size changes.
 inline constexpr QSizeF plainPadding{4, 3};
 // Outline width in percent of the font size; negative: fill and stroke.
