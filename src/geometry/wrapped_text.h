@@ -24,8 +24,8 @@ public:
     const QTextLayout& layout() const { return *layout_; }
     double width() const { return width_; }
 
-    // The area the lines actually use: as wide as the widest line (trailing
-    // spaces not counted) and as tall as all lines together.
+    // The area the lines actually use: as wide as the widest line (spaces
+    // where a line wraps not counted) and as tall as all lines together.
     QRectF usedRect() const { return usedRect_; }
 
     // The glyph outlines of the whole text with the layout's origin at

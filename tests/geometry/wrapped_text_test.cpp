@@ -1,0 +1,57 @@
+#include "geometry/wrapped_text.h"
+
+#include "geometry/annotation_font.h"
+
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+namespace quibbet {
+namespace {
+
+class WrappedTextTest : public testing::Test {
+protected:
+    const QFont font = annotationFont(40, AnnotationFontWeight::regular);
+};
+
+TEST_F(WrappedTextTest, EveryKindOfLineBreakStartsALine) {
+    const double oneLine = WrappedText("ab", font, 1000).usedRect().height();
+    EXPECT_NEAR(oneLine, lineHeight(font), 1e-6);
+    for (const char* text : {"a\nb", "a\r\nb", "a\rb"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NEAR(WrappedText(text, font, 1000).usedRect().height(), 2 * oneLine, 1e-6);
+    }
+    // A trailing break opens an empty last line, where the caret goes.
+    EXPECT_NEAR(WrappedText("a\n", font, 1000).usedRect().height(), 2 * oneLine, 1e-6);
+}
+
+TEST_F(WrappedTextTest, UsedWidthIsTheWidestLineWithoutTrailingSpaces) {
+    const QFontMetricsF metrics(font);
+    const WrappedText text("wide words\nw", font, 1000);
+    EXPECT_NEAR(text.usedRect().width(), metrics.horizontalAdvance("wide words"), 1);
+    // Spaces where a line wraps hang in the margin; spaces the user typed at
+    // the end of the text take room, so the box grows as they are typed.
+    const WrappedText wrapped("word   longer", font, metrics.horizontalAdvance("longer") + 1);
+    EXPECT_NEAR(wrapped.usedRect().width(), metrics.horizontalAdvance("longer"), 1);
+    EXPECT_NEAR(WrappedText("word   ", font, 1000).usedRect().width(),
+                metrics.horizontalAdvance("word   "), 1);
+    // A word wider than the line is broken rather than left to overflow.
+    const WrappedText broken("wwwwwwwwww", font, metrics.horizontalAdvance("www") + 1);
+    EXPECT_LE(broken.usedRect().width(), broken.width());
+    EXPECT_GE(broken.usedRect().height(), 3 * lineHeight(font) - 1e-6);
+}
+
+TEST_F(WrappedTextTest, GlyphOutlinesSitWhereTheTextIsLaidOut) {
+    const WrappedText text("Hi", font, 1000);
+    const QRectF at0 = text.glyphOutlines().boundingRect();
+    ASSERT_FALSE(at0.isEmpty());
+    EXPECT_GE(at0.top(), -1);
+    EXPECT_LE(at0.bottom(), text.usedRect().bottom() + 1);
+    EXPECT_LE(at0.right(), text.usedRect().right() + 1);
+    const QRectF moved = text.glyphOutlines({100, 50}).boundingRect();
+    EXPECT_NEAR(moved.left() - at0.left(), 100, 1e-6);
+    EXPECT_NEAR(moved.top() - at0.top(), 50, 1e-6);
+}
+
+} // namespace
+} // namespace quibbet
