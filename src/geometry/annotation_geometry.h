@@ -56,9 +56,9 @@ struct ArrowPaths {
     QPainterPath head;  // filled head: closed triangle; open head: chevron, stroked
 };
 
-// The shaft and head of an arrow (a line uses the shaft only, which then runs
-// to the end when the head is open). Both are empty for a segment shorter
-// than `degenerateLength`.
+// The shaft and head of an arrow; both are empty for a segment shorter than
+// `degenerateLength`. A straight shaft under a filled head stops at the head's
+// base. (Lines are plain segments from start to end and do not use these.)
 ArrowPaths paths(const Annotation& annotation);
 
 // `path` stroked `width` wide with round caps and joins: every point within
