@@ -1,0 +1,162 @@
+#include "recording_span_exporter.h"
+
+#include "telemetry/otlp/batch_span_processor.h"
+#include "telemetry/otlp/tracer_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace quibbet::tracing {
+namespace {
+
+using namespace std::chrono_literals;
+
+SpanData namedSpan(std::size_t index) {
+    SpanData span;
+    span.name = "span-" + std::to_string(index);
+    return span;
+}
+
+std::vector<std::string> names(const std::vector<SpanData>& spans) {
+    std::vector<std::string> result;
+    for (const auto& span : spans) {
+        result.push_back(span.name);
+    }
+    return result;
+}
+
+std::vector<std::string> expectedNames(std::size_t from, std::size_t to) {
+    std::vector<std::string> result;
+    for (std::size_t i = from; i < to; ++i) {
+        result.push_back("span-" + std::to_string(i));
+    }
+    return result;
+}
+
+TEST(BatchSpanProcessorTest, FlushExportsEverythingInOrderInBatchesOfAtMost128) {
+    auto exporter = std::make_shared<test::RecordingSpanExporter>();
+    BatchSpanProcessor processor(exporter);
+    for (std::size_t i = 0; i < 300; ++i) {
+        processor.onEnd(namedSpan(i));
+    }
+    ASSERT_TRUE(processor.forceFlush(5s));
+
+    EXPECT_EQ(names(exporter->spans()), expectedNames(0, 300));
+    for (const auto& batch : exporter->batches()) {
+        EXPECT_LE(batch.size(), 128u);
+    }
+    EXPECT_EQ(processor.droppedSpanCount(), 0u);
+}
+
+TEST(BatchSpanProcessorTest, ExportsAfterTheScheduleDelayWithoutAFlush) {
+    auto exporter = std::make_shared<test::RecordingSpanExporter>();
+    BatchSpanProcessorOptions options;
+    options.scheduleDelay = 50ms;
+    BatchSpanProcessor processor(exporter, options);
+    processor.onEnd(namedSpan(0));
+    EXPECT_TRUE(exporter->waitForSpans(1, 5s));
+}
+
+TEST(BatchSpanProcessorTest, FullQueueDropsTheNewestSpansAndCountsThem) {
+    auto exporter = std::make_shared<test::RecordingSpanExporter>();
+    exporter->hold();
+    BatchSpanProcessor processor(exporter);
+
+    // The first full batch wakes the worker, which then sits in the held export
+    // while the queue fills behind it.
+    for (std::size_t i = 0; i < 128; ++i) {
+        processor.onEnd(namedSpan(i));
+    }
+    ASSERT_TRUE(exporter->waitForExportsStarted(1, 5s));
+    for (std::size_t i = 128; i < 128 + 1024 + 10; ++i) {
+        processor.onEnd(namedSpan(i));
+    }
+    EXPECT_EQ(processor.droppedSpanCount(), 10u);
+
+    exporter->release();
+    ASSERT_TRUE(processor.forceFlush(5s));
+    EXPECT_EQ(names(exporter->spans()), expectedNames(0, 128 + 1024));
+}
+
+TEST(BatchSpanProcessorTest, FlushGivesUpAfterItsTimeoutWhileAnExportHangs) {
+    auto exporter = std::make_shared<test::RecordingSpanExporter>();
+    exporter->hold();
+    BatchSpanProcessor processor(exporter);
+    processor.onEnd(namedSpan(0));
+    EXPECT_FALSE(processor.forceFlush(100ms));
+    exporter->release();
+    EXPECT_TRUE(processor.forceFlush(5s));
+}
+
+TEST(BatchSpanProcessorTest, ShutdownStopsExportingAndShutsTheExporterDownOnce) {
+    auto exporter = std::make_shared<test::RecordingSpanExporter>();
+    BatchSpanProcessor processor(exporter);
+    processor.shutdown();
+    processor.onEnd(namedSpan(0));
+    processor.forceFlush(100ms);
+    processor.shutdown();
+
+    EXPECT_TRUE(exporter->spans().empty());
+    EXPECT_EQ(exporter->shutdowns(), 1);
+}
+
+class SpanBuilderTest : public ::testing::Test {
+protected:
+    std::shared_ptr<test::RecordingSpanExporter> exporter = std::make_shared<test::RecordingSpanExporter>();
+    TracerProvider provider{Resource{{{"service.name", std::string("quibbet")}}}, exporter};
+    Tracer tracer = provider.tracer("scope", "1");
+
+    std::vector<SpanData> flushed() {
+        EXPECT_TRUE(provider.forceFlush(5s));
+        return exporter->spans();
+    }
+};
+
+TEST_F(SpanBuilderTest, ChildJoinsItsParentsTraceAndRootsStartNewOnes) {
+    auto root = tracer.spanBuilder("root").startSpan();
+    auto child = tracer.spanBuilder("child").setParent(root->context()).startSpan();
+    auto other = tracer.spanBuilder("other").startSpan();
+    const auto now = std::chrono::system_clock::now();
+    child->end(now);
+    root->end(now);
+    other->end(now);
+
+    const auto spans = flushed();
+    ASSERT_EQ(spans.size(), 3u);
+    const auto& [childData, rootData, otherData] = std::tie(spans[0], spans[1], spans[2]);
+    EXPECT_EQ(childData.context.traceId, rootData.context.traceId);
+    EXPECT_EQ(childData.parentSpanId, rootData.context.spanId);
+    EXPECT_FALSE(rootData.parentSpanId.has_value());
+    EXPECT_NE(otherData.context.traceId, rootData.context.traceId);
+    EXPECT_EQ(std::set<SpanId>({childData.context.spanId, rootData.context.spanId, otherData.context.spanId}).size(), 3u);
+    for (const auto& span : spans) {
+        EXPECT_EQ(span.kind, SpanKind::internal);
+        EXPECT_NE(span.context.traceId, TraceId{});
+        EXPECT_NE(span.context.spanId, SpanId{});
+        ASSERT_NE(span.resource, nullptr);
+        EXPECT_EQ(span.scope->name, "scope");
+    }
+}
+
+TEST_F(SpanBuilderTest, EndsOnceWithItsLastAttributeValuesAndNeverBeforeItsStart) {
+    const auto start = std::chrono::system_clock::now();
+    auto span = tracer.spanBuilder("timed").setStartTime(start).startSpan();
+    span->setAttribute("count", std::int64_t{1});
+    span->setAttribute("count", std::int64_t{2});
+    span->setStatus(StatusCode::error, "render_failed");
+    span->end(start - 1s);
+    span->setAttribute("late", true);
+    span->end(start + 5s);
+
+    const auto spans = flushed();
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_EQ(spans[0].startTime, start);
+    EXPECT_EQ(spans[0].endTime, start);
+    EXPECT_EQ(spans[0].attributes, (std::vector<Attribute>{{"count", std::int64_t{2}}}));
+    EXPECT_EQ(spans[0].status, (SpanStatus{StatusCode::error, "render_failed"}));
+}
+
+} // namespace
+} // namespace quibbet::tracing
