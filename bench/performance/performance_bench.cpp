@@ -17,8 +17,8 @@ const PerformanceSnapshot snapshot{3024, 1964, 12, 3, "arrow"};
 
 struct TemporaryTelemetry {
     QTemporaryDir folder;
-    PerformanceTelemetry telemetry{
-        {.fileURL = std::filesystem::path(folder.path().toStdString()) / "logs" / "performance.jsonl"}};
+    PerformanceTelemetry telemetry{{.fileURL = std::filesystem::path(folder.path().toStdString()) /
+                                               "logs" / "performance.jsonl"}};
 };
 
 void BM_RecordOnCallerThread(benchmark::State& state) {
@@ -60,7 +60,8 @@ void BM_SerializeLine(benchmark::State& state) {
     const TelemetryTime now = TelemetryClock::now();
     const TelemetryRecord record(TelemetryEvent::toolAction, now, now, attributes, std::nullopt);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(serializedPerformanceLogLine(performanceLogMembers(record, 1234.5)));
+        benchmark::DoNotOptimize(
+            serializedPerformanceLogLine(performanceLogMembers(record, 1234.5)));
     }
 }
 BENCHMARK(BM_SerializeLine);

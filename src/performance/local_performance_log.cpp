@@ -9,8 +9,7 @@ namespace quibbet {
 
 LocalPerformanceLog::LocalPerformanceLog(PerformanceLogFile file,
                                          std::function<void()> reportFailure)
-    : file_(std::move(file)), reportFailure_(std::move(reportFailure)),
-      queue_("perf-log") {}
+    : file_(std::move(file)), reportFailure_(std::move(reportFailure)), queue_("perf-log") {}
 
 void LocalPerformanceLog::prepare() {
     queue_.async([this] {

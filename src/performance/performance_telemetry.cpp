@@ -107,14 +107,11 @@ void PerformanceTelemetry::configure(std::shared_ptr<TelemetrySink> sink) {
     remoteSink_ = std::move(wrapper);
 }
 
-std::shared_ptr<TelemetryOperation>
-PerformanceTelemetry::beginOperation(TelemetryEvent event,
-                                     const std::optional<PerformanceSnapshot>& snapshot,
-                                     const TelemetryAttributes& attributes,
-                                     const TelemetryOperation* parent) {
-    TelemetryAttributes merged =
-        mergedAttributes(snapshot ? snapshot->telemetryAttributes() : TelemetryAttributes{},
-                         attributes);
+std::shared_ptr<TelemetryOperation> PerformanceTelemetry::beginOperation(
+    TelemetryEvent event, const std::optional<PerformanceSnapshot>& snapshot,
+    const TelemetryAttributes& attributes, const TelemetryOperation* parent) {
+    TelemetryAttributes merged = mergedAttributes(
+        snapshot ? snapshot->telemetryAttributes() : TelemetryAttributes{}, attributes);
     return std::make_shared<TelemetryOperation>(event, std::move(merged), currentSink(), parent,
                                                 nullptr, std::nullopt, std::nullopt,
                                                 localRecordHandler());
@@ -138,9 +135,8 @@ void PerformanceTelemetry::recordToolStateChange(std::string_view,
     enqueue(TelemetryEvent::toolStateChanged, latencyMilliseconds, snapshot, {});
 }
 
-void PerformanceTelemetry::recordCanvasBridgeUpdate(double durationMilliseconds,
-                                                    bool imageChanged, bool contentChanged,
-                                                    bool selectionChanged,
+void PerformanceTelemetry::recordCanvasBridgeUpdate(double durationMilliseconds, bool imageChanged,
+                                                    bool contentChanged, bool selectionChanged,
                                                     const PerformanceSnapshot& snapshot) {
     enqueue(TelemetryEvent::canvasBridgeUpdate, durationMilliseconds, snapshot,
             {{TelemetryAttribute::imageChanged, TelemetryValue::boolean(imageChanged)},
@@ -154,12 +150,13 @@ void PerformanceTelemetry::recordCanvasDraw(double durationMilliseconds,
                                             std::int64_t blurCacheMisses,
                                             std::int64_t slowBlurRenderCount,
                                             double maxBlurRenderMilliseconds) {
-    enqueue(TelemetryEvent::canvasDrawSlow, durationMilliseconds, snapshot,
-            {{TelemetryAttribute::blurCacheHits, TelemetryValue::integer(blurCacheHits)},
-             {TelemetryAttribute::blurCacheMisses, TelemetryValue::integer(blurCacheMisses)},
-             {TelemetryAttribute::slowBlurRenderCount, TelemetryValue::integer(slowBlurRenderCount)},
-             {TelemetryAttribute::maxBlurRenderMilliseconds,
-              TelemetryValue::real(maxBlurRenderMilliseconds)}});
+    enqueue(
+        TelemetryEvent::canvasDrawSlow, durationMilliseconds, snapshot,
+        {{TelemetryAttribute::blurCacheHits, TelemetryValue::integer(blurCacheHits)},
+         {TelemetryAttribute::blurCacheMisses, TelemetryValue::integer(blurCacheMisses)},
+         {TelemetryAttribute::slowBlurRenderCount, TelemetryValue::integer(slowBlurRenderCount)},
+         {TelemetryAttribute::maxBlurRenderMilliseconds,
+          TelemetryValue::real(maxBlurRenderMilliseconds)}});
 }
 
 void PerformanceTelemetry::recordBlurCacheSummary(const PerformanceSnapshot& snapshot,
@@ -183,14 +180,12 @@ void PerformanceTelemetry::waitForLocalWrites() {
     log_->waitForWrites();
 }
 
-void PerformanceTelemetry::enqueue(TelemetryEvent event,
-                                   std::optional<double> durationMilliseconds,
+void PerformanceTelemetry::enqueue(TelemetryEvent event, std::optional<double> durationMilliseconds,
                                    const std::optional<PerformanceSnapshot>& snapshot,
                                    const TelemetryAttributes& attributes) {
     const TelemetryTime now = TelemetryClock::now();
-    TelemetryAttributes merged =
-        mergedAttributes(snapshot ? snapshot->telemetryAttributes() : TelemetryAttributes{},
-                         attributes);
+    TelemetryAttributes merged = mergedAttributes(
+        snapshot ? snapshot->telemetryAttributes() : TelemetryAttributes{}, attributes);
     double milliseconds = 0;
     if (durationMilliseconds) {
         // A measurement that went wrong (negative, not a number, infinite) is no

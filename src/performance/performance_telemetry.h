@@ -76,11 +76,9 @@ public:
     // Begins a timed operation on the attached sink (if any). Its attributes are
     // the snapshot's, overridden by `attributes`; its record goes to the local log
     // when it ends.
-    std::shared_ptr<TelemetryOperation>
-    beginOperation(TelemetryEvent event,
-                   const std::optional<PerformanceSnapshot>& snapshot = std::nullopt,
-                   const TelemetryAttributes& attributes = {},
-                   const TelemetryOperation* parent = nullptr);
+    std::shared_ptr<TelemetryOperation> beginOperation(
+        TelemetryEvent event, const std::optional<PerformanceSnapshot>& snapshot = std::nullopt,
+        const TelemetryAttributes& attributes = {}, const TelemetryOperation* parent = nullptr);
 
     // The "annotation_output_summary" child of an output operation, opened on the
     // sink only when complete() is called.

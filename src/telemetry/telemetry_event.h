@@ -28,14 +28,22 @@ enum class TelemetryEvent {
 };
 
 inline constexpr std::array allTelemetryEvents{
-    TelemetryEvent::appStarted,         TelemetryEvent::analyticsSessionStarted,
-    TelemetryEvent::toolAction,         TelemetryEvent::toolStateChanged,
-    TelemetryEvent::annotationAdded,    TelemetryEvent::annotationPreferenceChanged,
-    TelemetryEvent::annotationOutputSummary, TelemetryEvent::imageOpened,
-    TelemetryEvent::canvasSaved,        TelemetryEvent::clipboardCopied,
-    TelemetryEvent::pngRendered,        TelemetryEvent::canvasBridgeUpdate,
-    TelemetryEvent::canvasDrawSlow,     TelemetryEvent::blurCacheSummary,
-    TelemetryEvent::blurRenderSlow,     TelemetryEvent::mainThreadStall,
+    TelemetryEvent::appStarted,
+    TelemetryEvent::analyticsSessionStarted,
+    TelemetryEvent::toolAction,
+    TelemetryEvent::toolStateChanged,
+    TelemetryEvent::annotationAdded,
+    TelemetryEvent::annotationPreferenceChanged,
+    TelemetryEvent::annotationOutputSummary,
+    TelemetryEvent::imageOpened,
+    TelemetryEvent::canvasSaved,
+    TelemetryEvent::clipboardCopied,
+    TelemetryEvent::pngRendered,
+    TelemetryEvent::canvasBridgeUpdate,
+    TelemetryEvent::canvasDrawSlow,
+    TelemetryEvent::blurCacheSummary,
+    TelemetryEvent::blurRenderSlow,
+    TelemetryEvent::mainThreadStall,
 };
 
 std::string_view rawValue(TelemetryEvent event);

@@ -35,9 +35,9 @@ TelemetryOperation::beginChild(TelemetryEvent event, TelemetryAttributes attribu
 std::shared_ptr<DeferredTelemetryOperation>
 TelemetryOperation::deferredChild(TelemetryEvent event, TelemetryAttributes attributes,
                                   TelemetryRecordHandler onEnd) const {
-    return std::make_shared<DeferredTelemetryOperation>(event, std::move(attributes),
-                                                        capturedSink_, remoteSpan_, std::nullopt,
-                                                        std::nullopt, std::move(onEnd));
+    return std::make_shared<DeferredTelemetryOperation>(event, std::move(attributes), capturedSink_,
+                                                        remoteSpan_, std::nullopt, std::nullopt,
+                                                        std::move(onEnd));
 }
 
 void TelemetryOperation::end(const TelemetryAttributes& attributes,
@@ -54,7 +54,8 @@ void TelemetryOperation::end(const TelemetryAttributes& attributes,
     const double elapsed = std::max(telemetryUptime() - startUptime_, 0.0);
     TelemetryAttributes merged = mergedAttributes(initialAttributes_, attributes);
     if (includeDuration) {
-        merged.insert_or_assign(TelemetryAttribute::duration, TelemetryValue::real(elapsed * 1000.0));
+        merged.insert_or_assign(TelemetryAttribute::duration,
+                                TelemetryValue::real(elapsed * 1000.0));
     }
     const TelemetryRecord record(event_, startTime_, startTime_ + telemetrySeconds(elapsed),
                                  std::move(merged), failure);
@@ -72,8 +73,8 @@ DeferredTelemetryOperation::DeferredTelemetryOperation(
     std::optional<double> startedUptime, TelemetryRecordHandler onEnd)
     : event_(event), attributes_(std::move(attributes)), sink_(std::move(sink)),
       parentSpan_(std::move(parentSpan)), startedAt_(startedAt.value_or(TelemetryClock::now())),
-      startedUptime_(startedUptime ? *startedUptime : telemetryUptime()),
-      onEnd_(std::move(onEnd)) {}
+      startedUptime_(startedUptime ? *startedUptime : telemetryUptime()), onEnd_(std::move(onEnd)) {
+}
 
 void DeferredTelemetryOperation::complete() {
     {

@@ -25,8 +25,8 @@ public:
     TelemetryOperation(TelemetryEvent event, TelemetryAttributes attributes,
                        std::shared_ptr<TelemetrySink> sink, const TelemetryOperation* parent,
                        std::shared_ptr<TelemetrySpan> parentSpan,
-                       std::optional<TelemetryTime> startedAt,
-                       std::optional<double> startedUptime, TelemetryRecordHandler onEnd);
+                       std::optional<TelemetryTime> startedAt, std::optional<double> startedUptime,
+                       TelemetryRecordHandler onEnd);
 
     TelemetryOperation(const TelemetryOperation&) = delete;
     TelemetryOperation& operator=(const TelemetryOperation&) = delete;

@@ -5,7 +5,8 @@
 
 namespace quibbet {
 
-TelemetryAttributes mergedAttributes(TelemetryAttributes base, const TelemetryAttributes& overrides) {
+TelemetryAttributes mergedAttributes(TelemetryAttributes base,
+                                     const TelemetryAttributes& overrides) {
     for (const auto& [key, value] : overrides) {
         base.insert_or_assign(key, value);
     }

@@ -14,7 +14,8 @@ namespace quibbet {
 using TelemetryAttributes = std::map<TelemetryAttribute, TelemetryValue>;
 
 // Copies `overrides` over `base`; on a shared key the override wins.
-TelemetryAttributes mergedAttributes(TelemetryAttributes base, const TelemetryAttributes& overrides);
+TelemetryAttributes mergedAttributes(TelemetryAttributes base,
+                                     const TelemetryAttributes& overrides);
 
 // One finished measurement. The end is never before the start: the constructor
 // clamps it, so every record in the system can be trusted on that.

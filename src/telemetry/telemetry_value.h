@@ -18,7 +18,9 @@ public:
     // The alternatives are in the order of Kind.
     using Payload = std::variant<std::string, std::int64_t, double, bool>;
 
-    static TelemetryValue string(std::string text) { return TelemetryValue(Payload(std::move(text))); }
+    static TelemetryValue string(std::string text) {
+        return TelemetryValue(Payload(std::move(text)));
+    }
     static TelemetryValue integer(std::int64_t value) { return TelemetryValue(Payload(value)); }
     static TelemetryValue real(double value) { return TelemetryValue(Payload(value)); }
     static TelemetryValue boolean(bool value) { return TelemetryValue(Payload(value)); }

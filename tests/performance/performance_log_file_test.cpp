@@ -101,14 +101,16 @@ std::string expand(const std::string& shape, std::size_t logBytes, std::size_t r
 
 TEST_F(LogFileTest, RotationAtTheLimits) {
     const RotationCase cases[] = {
-        {"line as long as the limit is dropped", 100, std::nullopt, std::nullopt, 100, false, "", ""},
+        {"line as long as the limit is dropped", 100, std::nullopt, std::nullopt, 100, false, "",
+         ""},
         {"line one byte shorter is written", 100, std::nullopt, std::nullopt, 99, true, "n", ""},
         {"exact fit stays in the file", 100, 50, std::nullopt, 50, true, "Ln", ""},
         {"overflow rotates", 100, 60, std::nullopt, 50, true, "n", "L"},
         {"rotation replaces the older generation", 100, 60, 30, 50, true, "n", "L"},
         {"oversized log is discarded, rotated kept", 100, 150, 80, 10, true, "n", "R"},
         {"oversized log and rotated both go", 100, 150, 120, 10, true, "n", ""},
-        {"a limit of 0 becomes 1 and drops everything", 0, std::nullopt, std::nullopt, 1, false, "", ""},
+        {"a limit of 0 becomes 1 and drops everything", 0, std::nullopt, std::nullopt, 1, false, "",
+         ""},
         {"a limit of 1 drops everything", 1, 1, std::nullopt, 1, false, "L", ""},
     };
     for (const RotationCase& c : cases) {
@@ -147,7 +149,9 @@ TEST_F(LogFileTest, NeverKeepsMoreThanTwiceTheLimit) {
     for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(log.append(lineOf(30, 'a' + static_cast<char>(i % 26))));
         EXPECT_LE(fs::file_size(file), 100u);
-        EXPECT_LE(fs::file_size(file) + (fs::exists(log.rotatedPath()) ? fs::file_size(log.rotatedPath()) : 0), 200u);
+        EXPECT_LE(fs::file_size(file) +
+                      (fs::exists(log.rotatedPath()) ? fs::file_size(log.rotatedPath()) : 0),
+                  200u);
     }
     // The newest line is always the last one in the current file.
     EXPECT_EQ(readAll(file).substr(readAll(file).size() - 30), lineOf(30, 'a' + 49 % 26));

@@ -410,7 +410,8 @@ TEST(PerformanceTelemetryPaths, LogFolderFollowsXdgStateHome) {
         } else {
             qunsetenv("XDG_STATE_HOME");
         }
-        EXPECT_EQ(PerformanceTelemetry::defaultLogFolder(), c.expected) << (c.value ? c.value : "unset");
+        EXPECT_EQ(PerformanceTelemetry::defaultLogFolder(), c.expected)
+            << (c.value ? c.value : "unset");
     }
     qputenv("XDG_STATE_HOME", saved);
 

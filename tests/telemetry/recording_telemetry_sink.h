@@ -14,7 +14,8 @@ class RecordingTelemetrySink : public TelemetrySink {
 public:
     class Span : public TelemetrySpan {
     public:
-        Span(RecordingTelemetrySink& sink, TelemetryEvent event, std::shared_ptr<TelemetrySpan> parent)
+        Span(RecordingTelemetrySink& sink, TelemetryEvent event,
+             std::shared_ptr<TelemetrySpan> parent)
             : sink_(sink), event(event), parent(std::move(parent)) {}
         void end(const TelemetryRecord& record) override {
             std::lock_guard guard(sink_.mutex_);

@@ -97,7 +97,8 @@ TEST(TelemetryOperation, EndAttributesWinAndDurationIsTheMeasuredTime) {
 TEST(TelemetryOperation, WithoutDurationAGivenValueStays) {
     Delivered delivered;
     auto operation = begin(TelemetryEvent::toolAction, {}, nullptr, delivered.handler());
-    operation->end({{TelemetryAttribute::duration, TelemetryValue::integer(5)}}, std::nullopt, false);
+    operation->end({{TelemetryAttribute::duration, TelemetryValue::integer(5)}}, std::nullopt,
+                   false);
     ASSERT_EQ(delivered.records.size(), 1u);
     EXPECT_EQ(delivered.records[0].attributes().at(TelemetryAttribute::duration),
               TelemetryValue::integer(5));
@@ -171,8 +172,7 @@ TEST(DeferredTelemetryOperation, OpensItsSpanOnlyWhenCompletedWithThePastStart) 
     EXPECT_NEAR(std::chrono::duration<double>(record.endTime() - record.startTime()).count(), 3.0,
                 0.5);
     EXPECT_FALSE(record.attributes().contains(TelemetryAttribute::duration));
-    EXPECT_EQ(record.attributes().at(TelemetryAttribute::summaryCount),
-              TelemetryValue::integer(2));
+    EXPECT_EQ(record.attributes().at(TelemetryAttribute::summaryCount), TelemetryValue::integer(2));
 
     const auto spans = sink->spans();
     ASSERT_EQ(spans.size(), 2u);

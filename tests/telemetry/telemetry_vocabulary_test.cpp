@@ -89,13 +89,13 @@ TEST(TelemetryRecord, EndBeforeStartIsClampedToTheStart) {
 }
 
 TEST(TelemetryRecord, MergedAttributesLetTheOverrideWin) {
-    const TelemetryAttributes merged = mergedAttributes(
-        {{TelemetryAttribute::tool, TelemetryValue::string("arrow")},
-         {TelemetryAttribute::imageWidth, TelemetryValue::integer(10)}},
-        {{TelemetryAttribute::tool, TelemetryValue::string("line")}});
-    EXPECT_EQ(merged, (TelemetryAttributes{
-                          {TelemetryAttribute::tool, TelemetryValue::string("line")},
-                          {TelemetryAttribute::imageWidth, TelemetryValue::integer(10)}}));
+    const TelemetryAttributes merged =
+        mergedAttributes({{TelemetryAttribute::tool, TelemetryValue::string("arrow")},
+                          {TelemetryAttribute::imageWidth, TelemetryValue::integer(10)}},
+                         {{TelemetryAttribute::tool, TelemetryValue::string("line")}});
+    EXPECT_EQ(merged,
+              (TelemetryAttributes{{TelemetryAttribute::tool, TelemetryValue::string("line")},
+                                   {TelemetryAttribute::imageWidth, TelemetryValue::integer(10)}}));
 }
 
 } // namespace

@@ -6,12 +6,15 @@
 
 namespace quibbet::tracing {
 
-BatchSpanProcessor::BatchSpanProcessor(std::shared_ptr<SpanExporter> exporter, BatchSpanProcessorOptions options)
+BatchSpanProcessor::BatchSpanProcessor(std::shared_ptr<SpanExporter> exporter,
+                                       BatchSpanProcessorOptions options)
     : exporter_(std::move(exporter)), options_(options) {
     worker_ = std::thread([this] { run(); });
 }
 
-BatchSpanProcessor::~BatchSpanProcessor() { shutdown(); }
+BatchSpanProcessor::~BatchSpanProcessor() {
+    shutdown();
+}
 
 void BatchSpanProcessor::onEnd(SpanData span) {
     std::lock_guard lock(mutex_);
@@ -35,8 +38,9 @@ bool BatchSpanProcessor::forceFlush(std::chrono::milliseconds timeout) {
     }
     const std::uint64_t ticket = ++flushRequested_;
     workAvailable_.notify_one();
-    return flushed_.wait_for(lock, timeout, [&] { return flushCompleted_ >= ticket || stopping_; }) &&
-           flushCompleted_ >= ticket;
+    return flushed_.wait_for(lock, timeout, [&] {
+        return flushCompleted_ >= ticket || stopping_;
+    }) && flushCompleted_ >= ticket;
 }
 
 void BatchSpanProcessor::shutdown() {
@@ -66,7 +70,8 @@ void BatchSpanProcessor::run() {
     auto nextExport = std::chrono::steady_clock::now() + options_.scheduleDelay;
     while (true) {
         workAvailable_.wait_until(lock, nextExport, [&] {
-            return stopping_ || flushRequested_ > flushCompleted_ || queue_.size() >= options_.maxExportBatchSize;
+            return stopping_ || flushRequested_ > flushCompleted_ ||
+                   queue_.size() >= options_.maxExportBatchSize;
         });
         if (stopping_) {
             return;

@@ -27,7 +27,8 @@ struct BatchSpanProcessorOptions {
 // newest span is dropped and counted: telemetry must never hold up the caller.
 class BatchSpanProcessor {
 public:
-    BatchSpanProcessor(std::shared_ptr<SpanExporter> exporter, BatchSpanProcessorOptions options = {});
+    BatchSpanProcessor(std::shared_ptr<SpanExporter> exporter,
+                       BatchSpanProcessorOptions options = {});
     ~BatchSpanProcessor();
 
     BatchSpanProcessor(const BatchSpanProcessor&) = delete;

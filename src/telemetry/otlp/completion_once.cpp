@@ -4,7 +4,8 @@
 
 namespace quibbet {
 
-CompletionOnce::CompletionOnce(std::function<void()> completion) : completion_(std::move(completion)) {}
+CompletionOnce::CompletionOnce(std::function<void()> completion)
+    : completion_(std::move(completion)) {}
 
 void CompletionOnce::call() {
     std::function<void()> completion;

@@ -4,7 +4,8 @@
 
 namespace quibbet {
 
-ConsentExporter::ConsentExporter(std::shared_ptr<tracing::SpanExporter> wrapped) : wrapped_(std::move(wrapped)) {}
+ConsentExporter::ConsentExporter(std::shared_ptr<tracing::SpanExporter> wrapped)
+    : wrapped_(std::move(wrapped)) {}
 
 // The lock is not held while forwarding: an export can take up to its time-out,
 // and span ends (which take this lock) must never wait for the network.
@@ -23,7 +24,9 @@ bool ConsentExporter::forceFlush(std::chrono::milliseconds timeout) {
     return wrapped_->forceFlush(timeout);
 }
 
-void ConsentExporter::shutdown() { wrapped_->shutdown(); }
+void ConsentExporter::shutdown() {
+    wrapped_->shutdown();
+}
 
 bool ConsentExporter::runIfActive(const std::function<void()>& work) {
     std::lock_guard lock(lock_);

@@ -51,10 +51,10 @@ void runInBackground(std::function<void()> work) {
 
 } // namespace
 
-std::shared_ptr<OpenTelemetryAdapter> OpenTelemetryAdapter::configured(const TelemetrySettings& environment,
-                                                                       const ApplicationBundle& bundle,
-                                                                       bool isGallery,
-                                                                       OpenTelemetryAdapterServices services) {
+std::shared_ptr<OpenTelemetryAdapter>
+OpenTelemetryAdapter::configured(const TelemetrySettings& environment,
+                                 const ApplicationBundle& bundle, bool isGallery,
+                                 OpenTelemetryAdapterServices services) {
     std::optional<TelemetryConfiguration> configuration;
     try {
         configuration = TelemetryConfiguration::read(environment, isGallery);
@@ -67,21 +67,25 @@ std::shared_ptr<OpenTelemetryAdapter> OpenTelemetryAdapter::configured(const Tel
     if (!configuration) {
         return nullptr;
     }
-    return std::make_shared<OpenTelemetryAdapter>(PassKey{}, *configuration, bundle, std::move(services));
+    return std::make_shared<OpenTelemetryAdapter>(PassKey{}, *configuration, bundle,
+                                                  std::move(services));
 }
 
 OpenTelemetryAdapter::OpenTelemetryAdapter(PassKey, const TelemetryConfiguration& configuration,
-                                           const ApplicationBundle& bundle, OpenTelemetryAdapterServices services)
+                                           const ApplicationBundle& bundle,
+                                           OpenTelemetryAdapterServices services)
     : exporter_(makeExporter(configuration, std::move(services.trustedRootCertificates))),
       consentExporter_(std::make_shared<ConsentExporter>(exporter_)),
-      provider_(std::make_unique<tracing::TracerProvider>(makeTelemetryResource(bundle), consentExporter_,
-                                                          batchOptions())),
-      tracer_(provider_->tracer("com.quibbet.annotation", "1")), mainThread_(std::move(services.mainThread)) {}
+      provider_(std::make_unique<tracing::TracerProvider>(makeTelemetryResource(bundle),
+                                                          consentExporter_, batchOptions())),
+      tracer_(provider_->tracer("com.quibbet.annotation", "1")),
+      mainThread_(std::move(services.mainThread)) {}
 
 OpenTelemetryAdapter::~OpenTelemetryAdapter() = default;
 
-std::shared_ptr<TelemetrySpan> OpenTelemetryAdapter::begin(TelemetryEvent event, TelemetryTime at,
-                                                           const std::shared_ptr<TelemetrySpan>& parent) {
+std::shared_ptr<TelemetrySpan>
+OpenTelemetryAdapter::begin(TelemetryEvent event, TelemetryTime at,
+                            const std::shared_ptr<TelemetrySpan>& parent) {
     {
         std::lock_guard lock(lock_);
         if (closing_) {

@@ -21,7 +21,8 @@ class OtlpGrpcExporter;
 
 // Runs `task` on the application's main thread once `delay` has passed (zero:
 // as soon as possible). The application posts to its event loop.
-using MainThreadScheduler = std::function<void(std::chrono::milliseconds delay, std::function<void()> task)>;
+using MainThreadScheduler =
+    std::function<void(std::chrono::milliseconds delay, std::function<void()> task)>;
 
 // Writes one error line to the system log under `category`.
 using TelemetryErrorLog = std::function<void(std::string_view category, std::string_view message)>;
@@ -43,18 +44,20 @@ struct OpenTelemetryAdapterServices {
 // OTLP/gRPC to the configured collector, and only while the user's consent
 // holds. Made with `configured`; lives in a shared_ptr because shutdown work
 // keeps it alive on background threads until it is done.
-class OpenTelemetryAdapter final : public TelemetrySink, public std::enable_shared_from_this<OpenTelemetryAdapter> {
+class OpenTelemetryAdapter final : public TelemetrySink,
+                                   public std::enable_shared_from_this<OpenTelemetryAdapter> {
     struct PassKey {};
 
 public:
     // Null when the settings switch export off, or are invalid (then the
     // error line is written once through services.logError). Never throws.
     static std::shared_ptr<OpenTelemetryAdapter> configured(const TelemetrySettings& environment,
-                                                            const ApplicationBundle& bundle, bool isGallery,
+                                                            const ApplicationBundle& bundle,
+                                                            bool isGallery,
                                                             OpenTelemetryAdapterServices services);
 
-    OpenTelemetryAdapter(PassKey, const TelemetryConfiguration& configuration, const ApplicationBundle& bundle,
-                         OpenTelemetryAdapterServices services);
+    OpenTelemetryAdapter(PassKey, const TelemetryConfiguration& configuration,
+                         const ApplicationBundle& bundle, OpenTelemetryAdapterServices services);
     ~OpenTelemetryAdapter() override;
 
     OpenTelemetryAdapter(const OpenTelemetryAdapter&) = delete;

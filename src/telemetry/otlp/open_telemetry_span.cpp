@@ -21,8 +21,9 @@ void OpenTelemetrySpan::end(const TelemetryRecord& record) {
             std::visit(
                 [&](const auto& payload) {
                     using Payload = std::decay_t<decltype(payload)>;
-                    span_->setAttribute(std::string(rawValue(attribute)),
-                                        tracing::AttributeValue(std::in_place_type<Payload>, payload));
+                    span_->setAttribute(
+                        std::string(rawValue(attribute)),
+                        tracing::AttributeValue(std::in_place_type<Payload>, payload));
                 },
                 value.payload());
         }

@@ -14,7 +14,8 @@ namespace quibbet {
 // but only while consent holds: lock order is this span, then the gate.
 class OpenTelemetrySpan final : public TelemetrySpan {
 public:
-    OpenTelemetrySpan(std::shared_ptr<tracing::RecordingSpan> span, std::shared_ptr<ConsentExporter> consent);
+    OpenTelemetrySpan(std::shared_ptr<tracing::RecordingSpan> span,
+                      std::shared_ptr<ConsentExporter> consent);
 
     // The first end counts; later ones do nothing. After consent is withdrawn
     // the trace span is never ended, so it is never exported.

@@ -15,12 +15,12 @@ namespace trace = opentelemetry::proto::trace::v1;
 constexpr std::uint32_t sampledFlag = 0x01;
 
 std::uint64_t unixNanoseconds(SpanTime time) {
-    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+    const auto nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
     return static_cast<std::uint64_t>(std::max<std::int64_t>(nanoseconds, 0));
 }
 
-template <std::size_t N>
-std::string bytesOf(const std::array<std::uint8_t, N>& id) {
+template <std::size_t N> std::string bytesOf(const std::array<std::uint8_t, N>& id) {
     return std::string(id.begin(), id.end());
 }
 

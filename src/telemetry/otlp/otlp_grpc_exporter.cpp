@@ -41,7 +41,8 @@ std::shared_ptr<grpc::ChannelCredentials> credentials(const OtlpGrpcExporterOpti
 // an address, never read as another kind of gRPC target.
 std::string target(const OtlpGrpcExporterOptions& options) {
     const bool ipv6 = options.host.find(':') != std::string::npos;
-    return "dns:///" + (ipv6 ? "[" + options.host + "]" : options.host) + ":" + std::to_string(options.port);
+    return "dns:///" + (ipv6 ? "[" + options.host + "]" : options.host) + ":" +
+           std::to_string(options.port);
 }
 
 } // namespace
@@ -61,7 +62,8 @@ OtlpGrpcExporter::~OtlpGrpcExporter() {
     waitForTransport();
 }
 
-ExportResult OtlpGrpcExporter::exportSpans(const std::vector<SpanData>& batch, std::chrono::milliseconds timeout) {
+ExportResult OtlpGrpcExporter::exportSpans(const std::vector<SpanData>& batch,
+                                           std::chrono::milliseconds timeout) {
     if (batch.empty()) {
         return ExportResult::success;
     }
@@ -87,7 +89,9 @@ ExportResult OtlpGrpcExporter::exportSpans(const std::vector<SpanData>& batch, s
     return answered && call->status.ok() ? ExportResult::success : ExportResult::failure;
 }
 
-bool OtlpGrpcExporter::forceFlush(std::chrono::milliseconds) { return true; }
+bool OtlpGrpcExporter::forceFlush(std::chrono::milliseconds) {
+    return true;
+}
 
 void OtlpGrpcExporter::shutdown() {
     std::lock_guard lock(mutex_);

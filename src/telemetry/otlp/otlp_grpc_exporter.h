@@ -45,7 +45,8 @@ public:
 
     // Starts one call and waits for its answer for at most `timeout`; a call
     // not answered by then keeps going in the background until its deadline.
-    ExportResult exportSpans(const std::vector<SpanData>& batch, std::chrono::milliseconds timeout) override;
+    ExportResult exportSpans(const std::vector<SpanData>& batch,
+                             std::chrono::milliseconds timeout) override;
     // Nothing is buffered here.
     bool forceFlush(std::chrono::milliseconds timeout) override;
     void shutdown() override;

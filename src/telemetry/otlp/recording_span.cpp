@@ -16,8 +16,8 @@ void RecordingSpan::setAttribute(std::string key, AttributeValue value) {
         return;
     }
     auto& attributes = data_.attributes;
-    const auto existing =
-        std::find_if(attributes.begin(), attributes.end(), [&](const Attribute& a) { return a.key == key; });
+    const auto existing = std::find_if(attributes.begin(), attributes.end(),
+                                       [&](const Attribute& a) { return a.key == key; });
     if (existing != attributes.end()) {
         existing->value = std::move(value);
     } else {

@@ -17,7 +17,8 @@ public:
 
     // Sends one batch, giving up waiting after `timeout`. Failures are final:
     // telemetry is never retried.
-    virtual ExportResult exportSpans(const std::vector<SpanData>& batch, std::chrono::milliseconds timeout) = 0;
+    virtual ExportResult exportSpans(const std::vector<SpanData>& batch,
+                                     std::chrono::milliseconds timeout) = 0;
 
     // Delivers anything the exporter itself still holds.
     virtual bool forceFlush(std::chrono::milliseconds timeout) = 0;

@@ -9,14 +9,26 @@ namespace {
 
 using Kind = TelemetryConfiguration::ConfigurationError::Kind;
 
-[[noreturn]] void fail(Kind kind) { throw TelemetryConfiguration::ConfigurationError(kind); }
+[[noreturn]] void fail(Kind kind) {
+    throw TelemetryConfiguration::ConfigurationError(kind);
+}
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isUnreserved(char c) { return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isHexDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool isUnreserved(char c) {
+    return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
 
-char lowered(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowered(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string lowercased(std::string_view text) {
     std::string result(text);
@@ -57,8 +69,9 @@ Endpoint parseEndpoint(std::string_view url) {
     }
     Endpoint endpoint;
     endpoint.scheme = std::string(url.substr(0, colon));
-    if (!std::all_of(endpoint.scheme.begin(), endpoint.scheme.end(),
-                     [](char c) { return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.'; })) {
+    if (!std::all_of(endpoint.scheme.begin(), endpoint.scheme.end(), [](char c) {
+            return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.';
+        })) {
         fail(Kind::invalidEndpoint);
     }
     std::string_view rest = url.substr(colon + 1);
@@ -69,7 +82,8 @@ Endpoint parseEndpoint(std::string_view url) {
 
     const std::size_t authorityEnd = rest.find_first_of("/?#");
     const std::string_view authority = rest.substr(0, authorityEnd);
-    const std::string_view afterAuthority = authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
+    const std::string_view afterAuthority =
+        authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
     if (!afterAuthority.empty() && afterAuthority != "/") {
         fail(Kind::invalidEndpoint); // a path other than "/", a query or a fragment
     }
@@ -85,8 +99,9 @@ Endpoint parseEndpoint(std::string_view url) {
             fail(Kind::invalidEndpoint);
         }
         const std::string_view literal = authority.substr(1, close - 1);
-        if (literal.empty() || !std::all_of(literal.begin(), literal.end(),
-                                            [](char c) { return isHexDigit(c) || c == ':' || c == '.'; })) {
+        if (literal.empty() || !std::all_of(literal.begin(), literal.end(), [](char c) {
+                return isHexDigit(c) || c == ':' || c == '.';
+            })) {
             fail(Kind::invalidEndpoint);
         }
         endpoint.host = std::string(literal);
@@ -131,7 +146,9 @@ Endpoint parseEndpoint(std::string_view url) {
     return endpoint;
 }
 
-bool isLoopbackHost(std::string_view host) { return host == "localhost" || host == "::1" || host == "127.0.0.1"; }
+bool isLoopbackHost(std::string_view host) {
+    return host == "localhost" || host == "::1" || host == "127.0.0.1";
+}
 
 std::optional<std::string> percentDecoded(std::string_view text) {
     std::string decoded;
@@ -156,7 +173,8 @@ std::map<std::string, std::string> parseHeaders(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        pieces.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        pieces.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                            : comma - start));
         if (comma == std::string_view::npos) {
             break;
         }
@@ -170,15 +188,17 @@ std::map<std::string, std::string> parseHeaders(std::string_view text) {
             fail(Kind::invalidHeaders);
         }
         const std::string key = lowercased(trimmedSpacesAndTabs(piece.substr(0, equals)));
-        const bool keyValid = !key.empty() && key.front() != ':' &&
-                              !(key.size() >= 4 && key.compare(key.size() - 4, 4, "-bin") == 0) &&
-                              std::all_of(key.begin(), key.end(), [](char c) {
-                                  return (c >= 'a' && c <= 'z') || isDigit(c) || c == '-' || c == '_';
-                              });
+        const bool keyValid =
+            !key.empty() && key.front() != ':' &&
+            !(key.size() >= 4 && key.compare(key.size() - 4, 4, "-bin") == 0) &&
+            std::all_of(key.begin(), key.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || isDigit(c) || c == '-' || c == '_';
+            });
         if (!keyValid) {
             fail(Kind::invalidHeaders);
         }
-        std::optional<std::string> value = percentDecoded(trimmedSpacesAndTabs(piece.substr(equals + 1)));
+        std::optional<std::string> value =
+            percentDecoded(trimmedSpacesAndTabs(piece.substr(equals + 1)));
         if (!value || !std::all_of(value->begin(), value->end(), [](char c) {
                 const auto byte = static_cast<unsigned char>(c);
                 return byte >= 0x20 && byte <= 0x7E;
@@ -195,12 +215,14 @@ std::map<std::string, std::string> parseHeaders(std::string_view text) {
 } // namespace
 
 const char* TelemetryConfiguration::ConfigurationError::what() const noexcept {
-    return kind_ == Kind::invalidEndpoint ? "invalid telemetry endpoint" : "invalid telemetry headers";
+    return kind_ == Kind::invalidEndpoint ? "invalid telemetry endpoint"
+                                          : "invalid telemetry headers";
 }
 
-TelemetrySettings TelemetryConfiguration::consentedEnvironment(bool consented, bool isGallery, bool isRelease,
-                                                               std::string_view builtInEndpoint,
-                                                               const TelemetrySettings& environment) {
+TelemetrySettings
+TelemetryConfiguration::consentedEnvironment(bool consented, bool isGallery, bool isRelease,
+                                             std::string_view builtInEndpoint,
+                                             const TelemetrySettings& environment) {
     if (!consented || isGallery) {
         return {};
     }
@@ -210,8 +232,8 @@ TelemetrySettings TelemetryConfiguration::consentedEnvironment(bool consented, b
     return {{std::string(otlpEndpointSetting), std::string(builtInEndpoint)}};
 }
 
-std::optional<TelemetryConfiguration> TelemetryConfiguration::read(const TelemetrySettings& environment,
-                                                                   bool isGallery) {
+std::optional<TelemetryConfiguration>
+TelemetryConfiguration::read(const TelemetrySettings& environment, bool isGallery) {
     if (isGallery || environment.empty()) {
         return std::nullopt;
     }
@@ -242,7 +264,8 @@ std::optional<TelemetryConfiguration> TelemetryConfiguration::read(const Telemet
     configuration.host = endpoint.host;
     configuration.port = endpoint.port.value_or(usesTLS ? 443 : 4317);
     configuration.usesTLS = usesTLS;
-    if (const std::string* headers = setting(environment, otlpHeadersSetting); headers && !headers->empty()) {
+    if (const std::string* headers = setting(environment, otlpHeadersSetting);
+        headers && !headers->empty()) {
         configuration.headers = parseHeaders(*headers);
     }
     return configuration;

@@ -48,7 +48,8 @@ struct TelemetryConfiguration {
     // No configuration when export is off (gallery, no settings, disabled, no
     // endpoint); throws ConfigurationError when the endpoint or headers break
     // the rules. Plain "http" is accepted only for the local machine.
-    static std::optional<TelemetryConfiguration> read(const TelemetrySettings& environment, bool isGallery);
+    static std::optional<TelemetryConfiguration> read(const TelemetrySettings& environment,
+                                                      bool isGallery);
 };
 
 inline constexpr std::string_view otlpEndpointSetting = "OTEL_EXPORTER_OTLP_ENDPOINT";

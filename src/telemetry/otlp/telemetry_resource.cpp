@@ -21,8 +21,9 @@ KernelInfo kernelInfo() {
         return {"unknown", "unknown"};
     }
     std::string type = names.sysname;
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(type.begin(), type.end(), type.begin(), [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return {type, names.release};
 }
 

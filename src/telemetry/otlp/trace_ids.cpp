@@ -12,14 +12,14 @@ namespace {
 std::mt19937_64& engine() {
     thread_local std::mt19937_64 generator = [] {
         std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+        std::seed_seq seed{device(), device(), device(), device(),
+                           device(), device(), device(), device()};
         return std::mt19937_64(seed);
     }();
     return generator;
 }
 
-template <std::size_t N>
-std::array<std::uint8_t, N> randomBytes() {
+template <std::size_t N> std::array<std::uint8_t, N> randomBytes() {
     std::array<std::uint8_t, N> bytes{};
     for (std::size_t i = 0; i < N; i += 8) {
         const std::uint64_t word = engine()();
@@ -30,8 +30,7 @@ std::array<std::uint8_t, N> randomBytes() {
     return bytes;
 }
 
-template <std::size_t N>
-std::array<std::uint8_t, N> randomNonZeroBytes() {
+template <std::size_t N> std::array<std::uint8_t, N> randomNonZeroBytes() {
     while (true) {
         const auto bytes = randomBytes<N>();
         if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte != 0; })) {
@@ -42,9 +41,13 @@ std::array<std::uint8_t, N> randomNonZeroBytes() {
 
 } // namespace
 
-TraceId randomTraceId() { return randomNonZeroBytes<16>(); }
+TraceId randomTraceId() {
+    return randomNonZeroBytes<16>();
+}
 
-SpanId randomSpanId() { return randomNonZeroBytes<8>(); }
+SpanId randomSpanId() {
+    return randomNonZeroBytes<8>();
+}
 
 std::string randomUuidText() {
     auto bytes = randomBytes<16>();

@@ -5,7 +5,8 @@
 namespace quibbet::tracing {
 
 SpanBuilder::SpanBuilder(Tracer tracer, std::string name)
-    : tracer_(std::move(tracer)), name_(std::move(name)), startTime_(std::chrono::system_clock::now()) {}
+    : tracer_(std::move(tracer)), name_(std::move(name)),
+      startTime_(std::chrono::system_clock::now()) {}
 
 SpanBuilder& SpanBuilder::setStartTime(SpanTime startTime) {
     startTime_ = startTime;
@@ -38,9 +39,12 @@ std::shared_ptr<RecordingSpan> SpanBuilder::startSpan() {
     return std::make_shared<RecordingSpan>(std::move(data), tracer_.processor_);
 }
 
-SpanBuilder Tracer::spanBuilder(std::string name) const { return SpanBuilder(*this, std::move(name)); }
+SpanBuilder Tracer::spanBuilder(std::string name) const {
+    return SpanBuilder(*this, std::move(name));
+}
 
-Tracer::Tracer(std::shared_ptr<const Resource> resource, std::shared_ptr<const InstrumentationScope> scope,
+Tracer::Tracer(std::shared_ptr<const Resource> resource,
+               std::shared_ptr<const InstrumentationScope> scope,
                std::shared_ptr<BatchSpanProcessor> processor)
     : resource_(std::move(resource)), scope_(std::move(scope)), processor_(std::move(processor)) {}
 
@@ -49,15 +53,23 @@ TracerProvider::TracerProvider(Resource resource, std::shared_ptr<SpanExporter> 
     : resource_(std::make_shared<const Resource>(std::move(resource))),
       processor_(std::make_shared<BatchSpanProcessor>(std::move(exporter), options)) {}
 
-TracerProvider::~TracerProvider() { shutdown(); }
+TracerProvider::~TracerProvider() {
+    shutdown();
+}
 
 Tracer TracerProvider::tracer(std::string name, std::string version) const {
-    return Tracer(resource_, std::make_shared<const InstrumentationScope>(InstrumentationScope{std::move(name), std::move(version)}),
+    return Tracer(resource_,
+                  std::make_shared<const InstrumentationScope>(
+                      InstrumentationScope{std::move(name), std::move(version)}),
                   processor_);
 }
 
-bool TracerProvider::forceFlush(std::chrono::milliseconds timeout) { return processor_->forceFlush(timeout); }
+bool TracerProvider::forceFlush(std::chrono::milliseconds timeout) {
+    return processor_->forceFlush(timeout);
+}
 
-void TracerProvider::shutdown() { processor_->shutdown(); }
+void TracerProvider::shutdown() {
+    processor_->shutdown();
+}
 
 } // namespace quibbet::tracing

@@ -21,7 +21,8 @@ public:
 private:
     friend class SpanBuilder;
     friend class TracerProvider;
-    Tracer(std::shared_ptr<const Resource> resource, std::shared_ptr<const InstrumentationScope> scope,
+    Tracer(std::shared_ptr<const Resource> resource,
+           std::shared_ptr<const InstrumentationScope> scope,
            std::shared_ptr<BatchSpanProcessor> processor);
 
     std::shared_ptr<const Resource> resource_;

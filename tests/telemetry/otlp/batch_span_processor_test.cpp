@@ -104,7 +104,8 @@ TEST(BatchSpanProcessorTest, ShutdownStopsExportingAndShutsTheExporterDownOnce) 
 
 class SpanBuilderTest : public ::testing::Test {
 protected:
-    std::shared_ptr<test::RecordingSpanExporter> exporter = std::make_shared<test::RecordingSpanExporter>();
+    std::shared_ptr<test::RecordingSpanExporter> exporter =
+        std::make_shared<test::RecordingSpanExporter>();
     TracerProvider provider{Resource{{{"service.name", std::string("quibbet")}}}, exporter};
     Tracer tracer = provider.tracer("scope", "1");
 
@@ -130,7 +131,10 @@ TEST_F(SpanBuilderTest, ChildJoinsItsParentsTraceAndRootsStartNewOnes) {
     EXPECT_EQ(childData.parentSpanId, rootData.context.spanId);
     EXPECT_FALSE(rootData.parentSpanId.has_value());
     EXPECT_NE(otherData.context.traceId, rootData.context.traceId);
-    EXPECT_EQ(std::set<SpanId>({childData.context.spanId, rootData.context.spanId, otherData.context.spanId}).size(), 3u);
+    EXPECT_EQ(std::set<SpanId>(
+                  {childData.context.spanId, rootData.context.spanId, otherData.context.spanId})
+                  .size(),
+              3u);
     for (const auto& span : spans) {
         EXPECT_EQ(span.kind, SpanKind::internal);
         EXPECT_NE(span.context.traceId, TraceId{});

@@ -24,12 +24,15 @@ TelemetryRecord finishedRecord(TelemetryEvent event) {
 // The real pipeline with the network exporter replaced by one that records.
 class ConsentGateTest : public ::testing::Test {
 protected:
-    std::shared_ptr<test::RecordingSpanExporter> network = std::make_shared<test::RecordingSpanExporter>();
+    std::shared_ptr<test::RecordingSpanExporter> network =
+        std::make_shared<test::RecordingSpanExporter>();
     std::shared_ptr<ConsentExporter> gate = std::make_shared<ConsentExporter>(network);
     tracing::TracerProvider provider{tracing::Resource{}, gate};
     tracing::Tracer tracer = provider.tracer("scope", "1");
 
-    OpenTelemetrySpan beginSpan(const char* name) { return OpenTelemetrySpan(tracer.spanBuilder(name).startSpan(), gate); }
+    OpenTelemetrySpan beginSpan(const char* name) {
+        return OpenTelemetrySpan(tracer.spanBuilder(name).startSpan(), gate);
+    }
 };
 
 TEST_F(ConsentGateTest, ForwardsWhileConsentHolds) {
@@ -77,11 +80,12 @@ TEST(ConsentAdapterTest, DiscardSendsNothingMoreAndDiscardsNewSpans) {
     test::TraceReceiver receiver;
     test::TestMainThread mainThread;
     auto adapter = OpenTelemetryAdapter::configured(
-        {{"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(receiver.port())}}, {}, false,
-        {mainThread.scheduler(), {}, {}});
+        {{"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(receiver.port())}},
+        {}, false, {mainThread.scheduler(), {}, {}});
     ASSERT_NE(adapter, nullptr);
 
-    auto openBeforeDiscard = adapter->begin(TelemetryEvent::imageOpened, TelemetryClock::now(), nullptr);
+    auto openBeforeDiscard =
+        adapter->begin(TelemetryEvent::imageOpened, TelemetryClock::now(), nullptr);
     adapter->record(finishedRecord(TelemetryEvent::toolAction)); // queued, not yet sent
 
     adapter->discardAndShutdown();

@@ -3,4 +3,6 @@
 // resolver calls. The library has no frame pointers, so the leak report's
 // stack ends inside it and only the module can be named: allocations made by
 // c-ares itself are ignored; any other leak still fails this test binary.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcares.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libcares.so\n";
+}

@@ -21,7 +21,8 @@ std::uint64_t unixNanoseconds(TelemetryTime time) {
         std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
 }
 
-const otlp::trace::v1::Span* spanNamed(const std::vector<otlp::trace::v1::Span>& spans, const std::string& name) {
+const otlp::trace::v1::Span* spanNamed(const std::vector<otlp::trace::v1::Span>& spans,
+                                       const std::string& name) {
     for (const auto& span : spans) {
         if (span.name() == name) {
             return &span;
@@ -69,7 +70,8 @@ protected:
         TelemetrySettings settings = {
             {"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(receiver.port())}};
         settings.merge(extra);
-        return OpenTelemetryAdapter::configured(settings, {"2.4.1", "317"}, false, {mainThread.scheduler(), {}, {}});
+        return OpenTelemetryAdapter::configured(settings, {"2.4.1", "317"}, false,
+                                                {mainThread.scheduler(), {}, {}});
     }
 
     void shutDown(std::shared_ptr<OpenTelemetryAdapter>& adapter) {
@@ -92,7 +94,8 @@ TEST_F(AdapterExportTest, SpansCarryTheRecordsNamesAttributesStatusParentsAndTim
     const auto t0 = TelemetryClock::now() - 10s;
     const auto parent = adapter->begin(TelemetryEvent::clipboardCopied, t0, nullptr);
     const auto child = adapter->begin(TelemetryEvent::pngRendered, t0 + 1ms, parent);
-    const auto orphan = adapter->begin(TelemetryEvent::canvasSaved, t0, std::make_shared<SomeOtherSpan>());
+    const auto orphan =
+        adapter->begin(TelemetryEvent::canvasSaved, t0, std::make_shared<SomeOtherSpan>());
 
     child->end(TelemetryRecord(TelemetryEvent::pngRendered, t0 + 1ms, t0 + 40ms,
                                {{TelemetryAttribute::imageWidth, TelemetryValue::integer(640)},
@@ -101,9 +104,11 @@ TEST_F(AdapterExportTest, SpansCarryTheRecordsNamesAttributesStatusParentsAndTim
                                 {TelemetryAttribute::tool, TelemetryValue::string("arrow")}},
                                TelemetryFailure::renderFailed));
     parent->end(TelemetryRecord(TelemetryEvent::clipboardCopied, t0, t0 + 50ms,
-                                {{TelemetryAttribute::copyMode, TelemetryValue::string("image")}}, std::nullopt));
+                                {{TelemetryAttribute::copyMode, TelemetryValue::string("image")}},
+                                std::nullopt));
     orphan->end(TelemetryRecord(TelemetryEvent::canvasSaved, t0, t0 + 2ms, {}, std::nullopt));
-    adapter->record(TelemetryRecord(TelemetryEvent::imageOpened, t0 + 3ms, t0 + 9ms, {}, std::nullopt));
+    adapter->record(
+        TelemetryRecord(TelemetryEvent::imageOpened, t0 + 3ms, t0 + 9ms, {}, std::nullopt));
     shutDown(adapter);
 
     const auto spans = receiver.spans();
@@ -119,7 +124,8 @@ TEST_F(AdapterExportTest, SpansCarryTheRecordsNamesAttributesStatusParentsAndTim
     EXPECT_EQ(renderAttributes.at("image_width").int_value(), 640);
     EXPECT_EQ(renderAttributes.at("duration_ms").double_value(), 39.5);
     EXPECT_TRUE(renderAttributes.at("image_changed").bool_value());
-    EXPECT_EQ(renderAttributes.at("image_changed").value_case(), otlp::common::v1::AnyValue::kBoolValue);
+    EXPECT_EQ(renderAttributes.at("image_changed").value_case(),
+              otlp::common::v1::AnyValue::kBoolValue);
     EXPECT_EQ(renderAttributes.at("tool").string_value(), "arrow");
     EXPECT_EQ(renderAttributes.at("error_category").string_value(), "render_failed");
     EXPECT_EQ(render->status().code(), otlp::trace::v1::Status::STATUS_CODE_ERROR);
@@ -151,8 +157,8 @@ TEST_F(AdapterExportTest, SpansCarryTheRecordsNamesAttributesStatusParentsAndTim
 TEST_F(AdapterExportTest, ResourceHoldsExactlyItsSevenAttributesAndScopeItsName) {
     auto adapter = makeAdapter();
     ASSERT_NE(adapter, nullptr);
-    adapter->record(TelemetryRecord(TelemetryEvent::appStarted, TelemetryClock::now(), TelemetryClock::now(), {},
-                                    std::nullopt));
+    adapter->record(TelemetryRecord(TelemetryEvent::appStarted, TelemetryClock::now(),
+                                    TelemetryClock::now(), {}, std::nullopt));
     shutDown(adapter);
 
     const auto received = receiver.received();
@@ -161,15 +167,17 @@ TEST_F(AdapterExportTest, ResourceHoldsExactlyItsSevenAttributesAndScopeItsName)
     const auto& resourceSpans = received[0].request.resource_spans(0);
     std::vector<std::pair<std::string, std::string>> attributes;
     for (const auto& attribute : resourceSpans.resource().attributes()) {
-        ASSERT_EQ(attribute.value().value_case(), otlp::common::v1::AnyValue::kStringValue) << attribute.key();
+        ASSERT_EQ(attribute.value().value_case(), otlp::common::v1::AnyValue::kStringValue)
+            << attribute.key();
         attributes.emplace_back(attribute.key(), attribute.value().string_value());
     }
     utsname names{};
     ASSERT_EQ(uname(&names), 0);
     ASSERT_EQ(attributes.size(), 7u);
     const std::vector<std::pair<std::string, std::string>> expectedPrefix = {
-        {"service.name", "quibbet"}, {"service.version", "2.4.1"},     {"app.build", "317"},
-        {"os.type", "linux"},        {"os.version", names.release},   {"deployment.environment.name", "release"}};
+        {"service.name", "quibbet"},   {"service.version", "2.4.1"},
+        {"app.build", "317"},          {"os.type", "linux"},
+        {"os.version", names.release}, {"deployment.environment.name", "release"}};
     EXPECT_EQ(std::vector(attributes.begin(), attributes.begin() + 6), expectedPrefix);
     EXPECT_EQ(attributes[6].first, "session.id");
     EXPECT_TRUE(isUpperCaseUuidVersion4(attributes[6].second)) << attributes[6].second;
@@ -182,8 +190,8 @@ TEST_F(AdapterExportTest, ResourceHoldsExactlyItsSevenAttributesAndScopeItsName)
 TEST_F(AdapterExportTest, HeadersArriveAsMetadataOnEveryCall) {
     auto adapter = makeAdapter({{"OTEL_EXPORTER_OTLP_HEADERS", "Api-Key=abc%20123,tenant=acme"}});
     ASSERT_NE(adapter, nullptr);
-    adapter->record(TelemetryRecord(TelemetryEvent::appStarted, TelemetryClock::now(), TelemetryClock::now(), {},
-                                    std::nullopt));
+    adapter->record(TelemetryRecord(TelemetryEvent::appStarted, TelemetryClock::now(),
+                                    TelemetryClock::now(), {}, std::nullopt));
     shutDown(adapter);
 
     const auto received = receiver.received();
@@ -212,7 +220,10 @@ TEST(OpenTelemetryAdapterConfiguredTest, InvalidSettingsLogOnceAndMissingOnesSil
         bool isGallery;
         int expectedLines;
     } const cases[] = {
-        {"invalid endpoint", {{"OTEL_EXPORTER_OTLP_ENDPOINT", "http://203.0.113.9:4317"}}, false, 1},
+        {"invalid endpoint",
+         {{"OTEL_EXPORTER_OTLP_ENDPOINT", "http://203.0.113.9:4317"}},
+         false,
+         1},
         {"invalid headers",
          {{"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"},
           {"OTEL_EXPORTER_OTLP_HEADERS", "authorization=s3cret,"}},
@@ -220,7 +231,8 @@ TEST(OpenTelemetryAdapterConfiguredTest, InvalidSettingsLogOnceAndMissingOnesSil
          1},
         {"no settings", {}, false, 0},
         {"disabled",
-         {{"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}, {"OTEL_SDK_DISABLED", "true"}},
+         {{"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"},
+          {"OTEL_SDK_DISABLED", "true"}},
          false,
          0},
         {"gallery", {{"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}}, true, 0},
@@ -230,13 +242,17 @@ TEST(OpenTelemetryAdapterConfiguredTest, InvalidSettingsLogOnceAndMissingOnesSil
         const auto adapter = OpenTelemetryAdapter::configured(
             c.settings, {}, c.isGallery,
             {[](std::chrono::milliseconds, std::function<void()>) {},
-             [&](std::string_view category, std::string_view message) { lines.emplace_back(category, message); },
+             [&](std::string_view category, std::string_view message) {
+                 lines.emplace_back(category, message);
+             },
              {}});
         EXPECT_EQ(adapter, nullptr) << c.name;
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.expectedLines)) << c.name;
         for (const auto& [category, message] : lines) {
             EXPECT_EQ(category, "com.quibbet.annotation.telemetry");
-            EXPECT_EQ(message, "Remote telemetry configuration is invalid; export disabled for this launch.");
+            EXPECT_EQ(
+                message,
+                "Remote telemetry configuration is invalid; export disabled for this launch.");
         }
     }
 }

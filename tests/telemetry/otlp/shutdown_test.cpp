@@ -57,8 +57,9 @@ protected:
 
     std::shared_ptr<OpenTelemetryAdapter> adapterFor(const test::TraceReceiver& receiver) {
         auto adapter = OpenTelemetryAdapter::configured(
-            {{"OTEL_EXPORTER_OTLP_ENDPOINT", "http://localhost:" + std::to_string(receiver.port())}}, {}, false,
-            {mainThread.scheduler(), {}, {}});
+            {{"OTEL_EXPORTER_OTLP_ENDPOINT",
+              "http://localhost:" + std::to_string(receiver.port())}},
+            {}, false, {mainThread.scheduler(), {}, {}});
         const auto now = TelemetryClock::now();
         adapter->record(TelemetryRecord(TelemetryEvent::appStarted, now, now, {}, std::nullopt));
         return adapter;

@@ -19,17 +19,23 @@ struct Case {
     bool isGallery = false;
 };
 
-TelemetrySettings endpoint(const char* url) { return {{"OTEL_EXPORTER_OTLP_ENDPOINT", url}}; }
-
-TelemetrySettings withHeaders(const char* headers) {
-    return {{"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}, {"OTEL_EXPORTER_OTLP_HEADERS", headers}};
+TelemetrySettings endpoint(const char* url) {
+    return {{"OTEL_EXPORTER_OTLP_ENDPOINT", url}};
 }
 
-TelemetryConfiguration tls(std::string host, int port, std::map<std::string, std::string> headers = {}) {
+TelemetrySettings withHeaders(const char* headers) {
+    return {{"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"},
+            {"OTEL_EXPORTER_OTLP_HEADERS", headers}};
+}
+
+TelemetryConfiguration tls(std::string host, int port,
+                           std::map<std::string, std::string> headers = {}) {
     return {std::move(host), port, true, std::move(headers)};
 }
 
-TelemetryConfiguration plain(std::string host, int port) { return {std::move(host), port, false, {}}; }
+TelemetryConfiguration plain(std::string host, int port) {
+    return {std::move(host), port, false, {}};
+}
 
 Outcome readOutcome(const Case& c) {
     try {
@@ -65,41 +71,54 @@ TEST(TelemetryConfigurationTest, ReadsEndpointAndHeaderRules) {
         {"no endpoint", {{"OTEL_EXPORTER_OTLP_HEADERS", "a=b"}}, NoExport{}},
         {"empty endpoint", endpoint(""), NoExport{}},
         {"disabled TRUE",
-         {{"OTEL_SDK_DISABLED", "TRUE"}, {"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}},
+         {{"OTEL_SDK_DISABLED", "TRUE"},
+          {"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}},
          NoExport{}},
         {"disabled with leading space is not disabled",
-         {{"OTEL_SDK_DISABLED", " true"}, {"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}},
+         {{"OTEL_SDK_DISABLED", " true"},
+          {"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}},
          tls("collector.example.com", 443)},
         {"disabled false",
-         {{"OTEL_SDK_DISABLED", "false"}, {"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}},
+         {{"OTEL_SDK_DISABLED", "false"},
+          {"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}},
          tls("collector.example.com", 443)},
 
         // Schemes and ports.
-        {"https with port", endpoint("https://collector.example.com:4318"), tls("collector.example.com", 4318)},
-        {"https default port", endpoint("https://collector.example.com"), tls("collector.example.com", 443)},
-        {"https empty port", endpoint("https://collector.example.com:"), tls("collector.example.com", 443)},
+        {"https with port", endpoint("https://collector.example.com:4318"),
+         tls("collector.example.com", 4318)},
+        {"https default port", endpoint("https://collector.example.com"),
+         tls("collector.example.com", 443)},
+        {"https empty port", endpoint("https://collector.example.com:"),
+         tls("collector.example.com", 443)},
         {"https to a private address", endpoint("https://10.1.2.3:4317"), tls("10.1.2.3", 4317)},
         {"http localhost default port", endpoint("http://localhost"), plain("localhost", 4317)},
         {"http 127.0.0.1", endpoint("http://127.0.0.1:55681"), plain("127.0.0.1", 55681)},
         {"http bracketed IPv6 loopback", endpoint("http://[::1]:4317"), plain("::1", 4317)},
-        {"highest port", endpoint("https://collector.example.com:65535"), tls("collector.example.com", 65535)},
+        {"highest port", endpoint("https://collector.example.com:65535"),
+         tls("collector.example.com", 65535)},
         {"http private IPv4", endpoint("http://192.168.1.20:4317"), Error::invalidEndpoint},
         {"http private 10/8", endpoint("http://10.0.0.5"), Error::invalidEndpoint},
         {"http public name", endpoint("http://collector.example.com"), Error::invalidEndpoint},
         {"http other IPv6", endpoint("http://[fe80::1]:4317"), Error::invalidEndpoint},
-        {"http loopback look-alike", endpoint("http://127.0.0.1.example.com"), Error::invalidEndpoint},
-        {"scheme is case-sensitive", endpoint("HTTPS://collector.example.com"), Error::invalidEndpoint},
+        {"http loopback look-alike", endpoint("http://127.0.0.1.example.com"),
+         Error::invalidEndpoint},
+        {"scheme is case-sensitive", endpoint("HTTPS://collector.example.com"),
+         Error::invalidEndpoint},
         {"other scheme", endpoint("grpc://collector.example.com"), Error::invalidEndpoint},
         {"port zero", endpoint("https://collector.example.com:0"), Error::invalidEndpoint},
         {"port too large", endpoint("https://collector.example.com:65536"), Error::invalidEndpoint},
-        {"port overflowing", endpoint("https://collector.example.com:99999999999999999999"), Error::invalidEndpoint},
-        {"port not a number", endpoint("https://collector.example.com:http"), Error::invalidEndpoint},
+        {"port overflowing", endpoint("https://collector.example.com:99999999999999999999"),
+         Error::invalidEndpoint},
+        {"port not a number", endpoint("https://collector.example.com:http"),
+         Error::invalidEndpoint},
 
         // Shape of the URL.
-        {"path slash", endpoint("https://collector.example.com/"), tls("collector.example.com", 443)},
+        {"path slash", endpoint("https://collector.example.com/"),
+         tls("collector.example.com", 443)},
         {"other path", endpoint("https://collector.example.com/v1/traces"), Error::invalidEndpoint},
         {"user", endpoint("https://user@collector.example.com"), Error::invalidEndpoint},
-        {"user and password", endpoint("https://user:secret@collector.example.com"), Error::invalidEndpoint},
+        {"user and password", endpoint("https://user:secret@collector.example.com"),
+         Error::invalidEndpoint},
         {"query", endpoint("https://collector.example.com?tenant=a"), Error::invalidEndpoint},
         {"empty query", endpoint("https://collector.example.com/?"), Error::invalidEndpoint},
         {"fragment", endpoint("https://collector.example.com#top"), Error::invalidEndpoint},
@@ -116,7 +135,8 @@ TEST(TelemetryConfigurationTest, ReadsEndpointAndHeaderRules) {
          tls("collector.example.com", 443, {{"tenant", "acme"}, {"x_team", "ops"}})},
         {"value keeps further equals signs", withHeaders("authorization=Basic dXNlcg=="),
          tls("collector.example.com", 443, {{"authorization", "Basic dXNlcg=="}})},
-        {"empty value", withHeaders("x-empty="), tls("collector.example.com", 443, {{"x-empty", ""}})},
+        {"empty value", withHeaders("x-empty="),
+         tls("collector.example.com", 443, {{"x-empty", ""}})},
         {"empty headers setting", withHeaders(""), tls("collector.example.com", 443)},
         {"repeated key", withHeaders("tenant=a,Tenant=b"), Error::invalidHeaders},
         {"trailing comma", withHeaders("tenant=a,"), Error::invalidHeaders},
@@ -132,7 +152,8 @@ TEST(TelemetryConfigurationTest, ReadsEndpointAndHeaderRules) {
         {"decoded control character", withHeaders("tenant=a%0Ab"), Error::invalidHeaders},
         {"non-ASCII value", withHeaders("tenant=caf\xC3\xA9"), Error::invalidHeaders},
         {"headers are checked after the endpoint",
-         {{"OTEL_EXPORTER_OTLP_ENDPOINT", "http://collector.example.com"}, {"OTEL_EXPORTER_OTLP_HEADERS", "bad"}},
+         {{"OTEL_EXPORTER_OTLP_ENDPOINT", "http://collector.example.com"},
+          {"OTEL_EXPORTER_OTLP_HEADERS", "bad"}},
          Error::invalidEndpoint},
     };
     for (const Case& c : cases) {
@@ -153,7 +174,8 @@ TEST(TelemetryConfigurationTest, ConsentedEnvironment) {
     const TelemetrySettings process = {{"OTEL_EXPORTER_OTLP_ENDPOINT", "http://localhost:4317"},
                                        {"OTEL_EXPORTER_OTLP_HEADERS", "tenant=a"},
                                        {"OTEL_SDK_DISABLED", "true"}};
-    const TelemetrySettings builtIn = {{"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}};
+    const TelemetrySettings builtIn = {
+        {"OTEL_EXPORTER_OTLP_ENDPOINT", "https://collector.example.com"}};
     struct {
         const char* name;
         bool consented, isGallery, isRelease;
@@ -165,9 +187,10 @@ TEST(TelemetryConfigurationTest, ConsentedEnvironment) {
         {"release build uses only the built-in endpoint", true, false, true, builtIn},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TelemetryConfiguration::consentedEnvironment(c.consented, c.isGallery, c.isRelease,
-                                                               "https://collector.example.com", process),
-                  c.expected)
+        EXPECT_EQ(
+            TelemetryConfiguration::consentedEnvironment(c.consented, c.isGallery, c.isRelease,
+                                                         "https://collector.example.com", process),
+            c.expected)
             << c.name;
     }
 }

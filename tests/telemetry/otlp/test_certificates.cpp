@@ -48,8 +48,9 @@ CertificatePtr newCertificate(EVP_PKEY* subjectKey, const std::string& commonNam
     X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 24 * 3600);
     X509_set_pubkey(certificate.get(), subjectKey);
     X509_NAME* name = X509_get_subject_name(certificate.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1,
+                               0);
     return certificate;
 }
 
@@ -63,7 +64,8 @@ std::string pemOf(X509* certificate) {
 
 std::string pemOf(EVP_PKEY* key) {
     std::unique_ptr<BIO, Free> bio(BIO_new(BIO_s_mem()));
-    check(PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1, "key PEM");
+    check(PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1,
+          "key PEM");
     char* data = nullptr;
     const long size = BIO_get_mem_data(bio.get(), &data);
     return std::string(data, static_cast<std::size_t>(size));
@@ -76,7 +78,8 @@ struct TestCertificateAuthority::Keys {
     CertificatePtr certificate;
 };
 
-TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName) : keys_(std::make_unique<Keys>()) {
+TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName)
+    : keys_(std::make_unique<Keys>()) {
     keys_->key = newKey();
     keys_->certificate = newCertificate(keys_->key.get(), commonName, 1);
     X509* root = keys_->certificate.get();
@@ -89,9 +92,12 @@ TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName
 
 TestCertificateAuthority::~TestCertificateAuthority() = default;
 
-std::string TestCertificateAuthority::rootCertificatePem() const { return pemOf(keys_->certificate.get()); }
+std::string TestCertificateAuthority::rootCertificatePem() const {
+    return pemOf(keys_->certificate.get());
+}
 
-TestCertificateAuthority::ServerIdentity TestCertificateAuthority::issueServerCertificate(const std::string& hostName) const {
+TestCertificateAuthority::ServerIdentity
+TestCertificateAuthority::issueServerCertificate(const std::string& hostName) const {
     KeyPtr key = newKey();
     CertificatePtr certificate = newCertificate(key.get(), hostName, 2);
     X509* issuer = keys_->certificate.get();
@@ -99,7 +105,8 @@ TestCertificateAuthority::ServerIdentity TestCertificateAuthority::issueServerCe
     addExtension(certificate.get(), issuer, NID_basic_constraints, "critical,CA:FALSE");
     addExtension(certificate.get(), issuer, NID_ext_key_usage, "serverAuth");
     addExtension(certificate.get(), issuer, NID_authority_key_identifier, "keyid:always");
-    addExtension(certificate.get(), issuer, NID_subject_alt_name, ("DNS:" + hostName + ",IP:127.0.0.1").c_str());
+    addExtension(certificate.get(), issuer, NID_subject_alt_name,
+                 ("DNS:" + hostName + ",IP:127.0.0.1").c_str());
     check(X509_sign(certificate.get(), keys_->key.get(), EVP_sha256()) > 0, "server signature");
     return {pemOf(certificate.get()), pemOf(key.get())};
 }

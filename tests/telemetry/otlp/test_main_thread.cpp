@@ -16,7 +16,9 @@ TestMainThread::~TestMainThread() {
 }
 
 MainThreadScheduler TestMainThread::scheduler() {
-    return [this](std::chrono::milliseconds delay, std::function<void()> task) { post(delay, std::move(task)); };
+    return [this](std::chrono::milliseconds delay, std::function<void()> task) {
+        post(delay, std::move(task));
+    };
 }
 
 void TestMainThread::post(std::chrono::milliseconds delay, std::function<void()> task) {

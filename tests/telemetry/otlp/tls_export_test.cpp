@@ -14,7 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::shared_ptr<grpc::ServerCredentials> serverCredentials(const test::TestCertificateAuthority::ServerIdentity& identity) {
+std::shared_ptr<grpc::ServerCredentials>
+serverCredentials(const test::TestCertificateAuthority::ServerIdentity& identity) {
     grpc::SslServerCredentialsOptions options;
     options.pem_key_cert_pairs.push_back({identity.privateKeyPem, identity.certificatePem});
     return grpc::SslServerCredentials(options);
@@ -35,8 +36,8 @@ TEST(TlsExportTest, AdapterSendsOverTlsToACollectorTrustedThroughTheGivenRoot) {
     test::TestMainThread mainThread;
 
     auto adapter = OpenTelemetryAdapter::configured(
-        {{"OTEL_EXPORTER_OTLP_ENDPOINT", "https://localhost:" + std::to_string(receiver.port())}}, {}, false,
-        {mainThread.scheduler(), {}, authority.rootCertificatePem()});
+        {{"OTEL_EXPORTER_OTLP_ENDPOINT", "https://localhost:" + std::to_string(receiver.port())}},
+        {}, false, {mainThread.scheduler(), {}, authority.rootCertificatePem()});
     ASSERT_NE(adapter, nullptr);
     const auto now = TelemetryClock::now();
     adapter->record(TelemetryRecord(TelemetryEvent::appStarted, now, now, {}, std::nullopt));
@@ -65,7 +66,8 @@ TEST(TlsExportTest, RefusesCollectorsThatFailVerification) {
         {"certificate from an untrusted root", stranger.issueServerCertificate("localhost")},
     };
     for (const auto& c : cases) {
-        test::TraceReceiver receiver(test::TraceReceiver::Behaviour::answer, serverCredentials(c.identity));
+        test::TraceReceiver receiver(test::TraceReceiver::Behaviour::answer,
+                                     serverCredentials(c.identity));
         tracing::OtlpGrpcExporterOptions options;
         options.host = "localhost";
         options.port = receiver.port();

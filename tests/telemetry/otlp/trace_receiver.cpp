@@ -10,12 +10,14 @@ class TraceReceiver::Service final : public collector::TraceService::Service {
 public:
     Service(TraceReceiver& owner, Behaviour behaviour) : owner_(owner), behaviour_(behaviour) {}
 
-    grpc::Status Export(grpc::ServerContext* context, const collector::ExportTraceServiceRequest* request,
+    grpc::Status Export(grpc::ServerContext* context,
+                        const collector::ExportTraceServiceRequest* request,
                         collector::ExportTraceServiceResponse*) override {
         Received received;
         received.request = *request;
         for (const auto& [key, value] : context->client_metadata()) {
-            received.metadata.emplace(std::string(key.data(), key.size()), std::string(value.data(), value.size()));
+            received.metadata.emplace(std::string(key.data(), key.size()),
+                                      std::string(value.data(), value.size()));
         }
         std::unique_lock lock(owner_.mutex_);
         owner_.received_.push_back(std::move(received));
@@ -34,7 +36,8 @@ private:
     const Behaviour behaviour_;
 };
 
-TraceReceiver::TraceReceiver(Behaviour behaviour, std::shared_ptr<grpc::ServerCredentials> credentials)
+TraceReceiver::TraceReceiver(Behaviour behaviour,
+                             std::shared_ptr<grpc::ServerCredentials> credentials)
     : service_(std::make_unique<Service>(*this, behaviour)) {
     grpc::ServerBuilder builder;
     builder.AddListeningPort("127.0.0.1:0", std::move(credentials), &port_);
@@ -45,7 +48,9 @@ TraceReceiver::TraceReceiver(Behaviour behaviour, std::shared_ptr<grpc::ServerCr
     }
 }
 
-TraceReceiver::~TraceReceiver() { stop(); }
+TraceReceiver::~TraceReceiver() {
+    stop();
+}
 
 std::vector<TraceReceiver::Received> TraceReceiver::received() const {
     std::lock_guard lock(mutex_);

@@ -26,8 +26,9 @@ public:
         std::multimap<std::string, std::string> metadata;
     };
 
-    explicit TraceReceiver(Behaviour behaviour = Behaviour::answer,
-                           std::shared_ptr<grpc::ServerCredentials> credentials = grpc::InsecureServerCredentials());
+    explicit TraceReceiver(
+        Behaviour behaviour = Behaviour::answer,
+        std::shared_ptr<grpc::ServerCredentials> credentials = grpc::InsecureServerCredentials());
     ~TraceReceiver();
 
     int port() const { return port_; }
