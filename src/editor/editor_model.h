@@ -7,6 +7,7 @@
 #include "document/text_appearance.h"
 #include "editor/editor_services.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QPointF>
@@ -37,6 +38,8 @@ namespace quibbet {
 //   editor_model_history.cpp  undo, redo, transactions, purge, ending edits
 //   editor_model_note.cpp     the canvas note's editing transaction
 //   editor_model_style.cpp    tool defaults, style changes, appearance gestures
+//   editor_model_intake.cpp   opening files and dropped data, blank canvas fitting
+//   editor_model_extent.cpp   the canvas extent around annotations
 class EditorModel : public QObject {
     Q_OBJECT
 
@@ -192,6 +195,35 @@ public:
     void endTextSizeAdjustment();
     void cancelTextSizeAdjustment();
 
+    // --- Image intake --------------------------------------------------------------
+
+    static constexpr const char* openAnotherImageMessage =
+        "Open another image? Your unsaved annotations and canvas note will be lost.";
+    static constexpr const char* defaultDiscardMessage =
+        "You have unsaved annotations or a canvas note. Close without saving?";
+    static constexpr const char* openFailedMessage =
+        "Could not open this image. It may be damaged or use a format this version of Quibbet "
+        "cannot decode.";
+    static constexpr const char* dropFailedMessage =
+        "Could not receive the dropped image. Please try again.";
+    // Largest decoded image accepted, in bytes of 32-bit pixels (a 16384 x 16384
+    // image), so a small file that claims huge dimensions is refused instead
+    // of exhausting memory.
+    static constexpr int imageAllocationLimitMegabytes = 1024;
+
+    // Asks for an image file and opens it.
+    void openPanel();
+    // Opens the image file at the local `path`; true when the document was replaced.
+    bool openImage(const QString& path);
+    // Opens image bytes that arrived by drag and drop, stored under the last
+    // path component of `name` in a fresh folder of the temporary folder.
+    bool openDroppedImage(const QByteArray& data, const QString& name);
+    // True when the current document may be thrown away: nothing would be
+    // lost, or the user chose to discard it.
+    bool confirmDiscardIfNeeded(const QString& message = QString::fromUtf8(defaultDiscardMessage));
+    // Resizes an untouched blank canvas to a view area of `size`.
+    void fitPristineBlankCanvas(QSizeF size);
+
     // --- Canvas extent -----------------------------------------------------------
 
     // Recomputes canvasOrigin and imageSize from the image and the annotations'
@@ -251,6 +283,8 @@ private:
     void markEdited();
     void restore(const CanvasSnapshot& snapshot);
     void clearHistory();
+    // Decodes `path` upright into the model's pixel format; throws EditorError.
+    static QImage decodeImage(const QString& path);
     void stepHistory(std::deque<CanvasSnapshot>& from, std::deque<CanvasSnapshot>& to);
     // Takes the open appearance transaction, if any, and commits it.
     void commitAppearanceTransaction();

@@ -2,6 +2,8 @@
 // folder, and the telemetry each of them records.
 #include "editor/editor_model.h"
 
+#include "document/enum_values.h"
+#include "document/preference_vocabulary.h"
 #include "editor/editor_error.h"
 #include "output/canvas_save_failure.h"
 #include "output/clipboard_failure.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
 #include <utility>
 
 namespace quibbet {
@@ -60,7 +63,7 @@ void addCounts(TelemetryAttributes& attributes, const std::vector<const Annotati
     for (const auto& [value, attribute] : counters) {
         const auto count = std::count_if(annotations.begin(), annotations.end(),
                                          [&](const Annotation* a) { return classify(*a) == value; });
-        attributes[attribute] = TelemetryValue::integer(capped(count));
+        attributes.insert_or_assign(attribute, TelemetryValue::integer(capped(count)));
     }
 }
 
@@ -77,7 +80,7 @@ TelemetryAttributes summaryAttributes(AnnotationKind kind,
         {TelemetryAttribute::countsCapped, TelemetryValue::boolean(count > summaryCountCap)},
     };
     if (copyMode)
-        attributes[TelemetryAttribute::copyMode] = TelemetryValue::string(*copyMode);
+        attributes.insert_or_assign(TelemetryAttribute::copyMode, TelemetryValue::string(*copyMode));
 
     if (kind != AnnotationKind::blur && kind != AnnotationKind::sticker) {
         addCounts(attributes, annotations, colourCounters,
@@ -174,7 +177,7 @@ EditorModel::beginImageOutput(const std::optional<std::string>& copyMode,
         TelemetryAttributes attributes{
             {TelemetryAttribute::preferenceSchema, TelemetryValue::integer(1)}};
         if (copyMode)
-            attributes[TelemetryAttribute::copyMode] = TelemetryValue::string(*copyMode);
+            attributes.insert_or_assign(TelemetryAttribute::copyMode, TelemetryValue::string(*copyMode));
         output.operation = telemetry().beginOperation(
             copyMode ? TelemetryEvent::clipboardCopied : TelemetryEvent::canvasSaved,
             telemetrySnapshot(), attributes);

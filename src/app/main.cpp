@@ -1,0 +1,32 @@
+#include "app/editor_window.h"
+#include "editor/dialog_editor_prompts.h"
+#include "editor/editor_model.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <memory>
+
+using namespace quibbet;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quibbet"));
+    QApplication::setApplicationName(QStringLiteral("Quibbet"));
+
+    auto prompts = std::make_shared<DialogEditorPrompts>();
+    EditorServices services;
+    services.prompts = prompts;
+    EditorModel model(std::move(services));
+
+    EditorWindow window(model);
+    prompts->setParentWindow(&window);
+    window.show();
+
+    // A file handed over on the command line opens as soon as the window shows.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        model.openImage(QFileInfo(arguments.at(1)).absoluteFilePath());
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,327 @@
+#include "fake_editor_services.h"
+
+#include "editor/editor_model.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace quibbet {
+namespace {
+
+// A PNG whose header claims `width` x `height` pixels but holds no pixel
+// data: what a decompression bomb looks like to the decoder before it allocates.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    auto crc32 = [](const QByteArray& bytes) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (char byte : bytes) {
+            crc ^= static_cast<quint8>(byte);
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            }
+        }
+        return crc ^ 0xFFFFFFFFu;
+    };
+    auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(value, bytes.data());
+        return bytes;
+    };
+    QByteArray ihdr = QByteArray("IHDR") + bigEndian(width) + bigEndian(height);
+    ihdr += QByteArray::fromHex("0806000000"); // 8-bit RGBA, no interlace
+    QByteArray png = QByteArray::fromHex("89504E470D0A1A0A");
+    png += bigEndian(13) + ihdr + bigEndian(crc32(ihdr));
+    const QByteArray iend("IEND");
+    png += bigEndian(0) + iend + bigEndian(crc32(iend));
+    return png;
+}
+
+QImage halfRedImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width / 2; ++x) {
+            image.setPixel(x, y, qRgb(255, 0, 0));
+        }
+    }
+    return image;
+}
+
+class EditorModelIntakeTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::shared_ptr<test::FakePrompts> prompts = std::make_shared<test::FakePrompts>();
+    EditorModel model{test::fakeServices(prompts)};
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    QString writeImage(const QString& name, const QImage& image, const QByteArray& format) {
+        QImageWriter writer(path(name), format);
+        EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+        return path(name);
+    }
+
+    QString writeBytes(const QString& name, const QByteArray& bytes) {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path(name);
+    }
+
+    void addEdit() {
+        const CanvasSnapshot before = model.snapshot();
+        auto list = model.annotations();
+        list.push_back(Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 30, 30)});
+        model.setAnnotations(list);
+        model.commitTransaction(before);
+    }
+};
+
+TEST_F(EditorModelIntakeTest, OpeningReplacesTheDocumentWithoutAskingOnAPristineCanvas) {
+    const QString file = writeImage(QStringLiteral("photo.png"), halfRedImage(64, 32), "png");
+    model.setActiveTool(AnnotationTool::text);
+    ASSERT_TRUE(model.openImage(file));
+    EXPECT_TRUE(prompts->discardQuestions.empty());
+    EXPECT_EQ(model.image().size(), QSize(64, 32));
+    EXPECT_EQ(model.image().format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(model.imageSize(), QSizeF(64, 32));
+    EXPECT_EQ(model.sourceURL(), file);
+    EXPECT_EQ(model.activeTool(), AnnotationTool::arrow);
+    EXPECT_FALSE(model.hasUnsavedChanges());
+    EXPECT_EQ(model.imageRevision(), 1);
+    EXPECT_EQ(model.canvasRevision(), 1);
+    EXPECT_EQ(model.historyRevision(), 1);
+    // Opening a file does not change the size of the next blank canvas.
+    EXPECT_EQ(model.blankCanvasSize(), QSizeF(1024, 1024));
+}
+
+TEST_F(EditorModelIntakeTest, EveryInstalledFormatOpens) {
+    // Qt reads GIF but cannot write it: a one-pixel GIF, byte by byte.
+    EXPECT_TRUE(model.openImage(writeBytes(
+        QStringLiteral("pixel.gif"),
+        QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000"
+                            "010001000002024401003b"))));
+    EXPECT_EQ(model.image().size(), QSize(1, 1));
+    for (const char* format : {"png", "jpg", "bmp", "tiff", "webp"}) {
+        if (!QImageWriter::supportedImageFormats().contains(format)) {
+            ADD_FAILURE() << "no writer for " << format;
+            continue;
+        }
+        const QString file =
+            writeImage(QStringLiteral("image.") + QString::fromLatin1(format), halfRedImage(20, 10), format);
+        EXPECT_TRUE(model.openImage(file)) << format;
+        EXPECT_EQ(model.image().size(), QSize(20, 10)) << format;
+    }
+}
+
+TEST_F(EditorModelIntakeTest, ARotatedPhotoOpensUpright) {
+    QImageWriter writer(path(QStringLiteral("rotated.jpg")), "jpeg");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(halfRedImage(40, 20)));
+    ASSERT_TRUE(model.openImage(path(QStringLiteral("rotated.jpg"))));
+    EXPECT_EQ(model.image().size(), QSize(20, 40));
+    // Turned clockwise, the red left half is now on top.
+    const QColor top = model.image().pixelColor(10, 5);
+    const QColor bottom = model.image().pixelColor(10, 35);
+    EXPECT_GT(top.red(), 200);
+    EXPECT_LT(top.blue(), 60);
+    EXPECT_GT(bottom.blue(), 200);
+}
+
+TEST_F(EditorModelIntakeTest, BadFilesGiveTheOpenErrorAndLeaveTheDocumentAlone) {
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        halfRedImage(300, 300).save(&buffer, "png");
+    }
+    QDir(folder.path()).mkdir(QStringLiteral("folder.png"));
+    struct Case {
+        const char* name;
+        QString file;
+    };
+    const Case cases[] = {
+        {"zero bytes", writeBytes(QStringLiteral("empty.png"), {})},
+        {"truncated", writeBytes(QStringLiteral("truncated.png"), png.left(png.size() / 2))},
+        {"corrupt", writeBytes(QStringLiteral("corrupt.png"),
+                               png.left(40) + QByteArray(200, '\x5a') + png.mid(240))},
+        {"text named png", writeBytes(QStringLiteral("notes.png"), "just some text\n")},
+        {"directory", path(QStringLiteral("folder.png"))},
+        {"missing", path(QStringLiteral("nowhere.png"))},
+        {"beyond the allocation limit", writeBytes(QStringLiteral("bomb.png"), pngClaiming(30000, 30000))},
+    };
+    addEdit();
+    prompts->discard = true;
+    for (const Case& c : cases) {
+        const CanvasSnapshot before = model.snapshot();
+        const qint64 imageKey = model.image().cacheKey();
+        const int imageRevision = model.imageRevision();
+        model.setShowingError(false);
+        model.setStatusMessage(QStringLiteral("Copied to Clipboard"));
+
+        EXPECT_FALSE(model.openImage(c.file)) << c.name;
+        EXPECT_TRUE(model.showingError()) << c.name;
+        EXPECT_EQ(model.errorMessage(),
+                  QStringLiteral("Could not open this image. It may be damaged or use a format this "
+                                 "version of Quibbet cannot decode."))
+            << c.name;
+        EXPECT_FALSE(model.statusMessage().has_value()) << c.name;
+        EXPECT_EQ(model.snapshot(), before) << c.name;
+        EXPECT_EQ(model.image().cacheKey(), imageKey) << c.name;
+        EXPECT_EQ(model.imageRevision(), imageRevision) << c.name;
+        EXPECT_TRUE(model.canUndo()) << c.name;
+    }
+}
+
+TEST_F(EditorModelIntakeTest, DiscardQuestionGuardsUnsavedContent) {
+    const QString file = writeImage(QStringLiteral("next.png"), halfRedImage(8, 8), "png");
+    addEdit();
+    prompts->discard = false;
+    const CanvasSnapshot before = model.snapshot();
+    EXPECT_FALSE(model.openImage(file));
+    ASSERT_EQ(prompts->discardQuestions.size(), 1u);
+    EXPECT_EQ(prompts->discardQuestions[0],
+              QStringLiteral("Open another image? Your unsaved annotations and canvas note will be lost."));
+    EXPECT_EQ(model.snapshot(), before);
+    EXPECT_FALSE(model.showingError());
+
+    prompts->discard = true;
+    EXPECT_TRUE(model.openImage(file));
+    EXPECT_TRUE(model.annotations().empty());
+    EXPECT_FALSE(model.canUndo());
+}
+
+TEST_F(EditorModelIntakeTest, NothingToDiscardMeansNoQuestion) {
+    addEdit();
+    // Everything deleted again: still unsaved, but nothing would be lost.
+    const CanvasSnapshot before = model.snapshot();
+    model.setAnnotations({});
+    model.commitTransaction(before);
+    ASSERT_TRUE(model.hasUnsavedChanges());
+    EXPECT_TRUE(model.confirmDiscardIfNeeded());
+    EXPECT_TRUE(prompts->discardQuestions.empty());
+
+    model.previewCanvasNote(QStringLiteral("   "));
+    EXPECT_FALSE(model.confirmDiscardIfNeeded() && prompts->discardQuestions.empty());
+    ASSERT_EQ(prompts->discardQuestions.size(), 1u);
+    EXPECT_EQ(prompts->discardQuestions[0],
+              QStringLiteral("You have unsaved annotations or a canvas note. Close without saving?"));
+}
+
+TEST_F(EditorModelIntakeTest, OpenPanelOpensTheChosenFileAndIgnoresACancel) {
+    model.openPanel();
+    EXPECT_EQ(model.imageRevision(), 0);
+    prompts->fileToChoose = writeImage(QStringLiteral("chosen.png"), halfRedImage(8, 6), "png");
+    model.openPanel();
+    EXPECT_EQ(model.image().size(), QSize(8, 6));
+    EXPECT_EQ(prompts->fileQuestions, 2);
+}
+
+class DroppedImageTest : public EditorModelIntakeTest {
+protected:
+    QTemporaryDir temp;
+    QByteArray previousTmp = qgetenv("TMPDIR");
+
+    void SetUp() override { qputenv("TMPDIR", temp.path().toUtf8()); }
+    void TearDown() override { qputenv("TMPDIR", previousTmp); }
+
+    QStringList dropFolders() const {
+        return QDir(temp.path()).entryList({QStringLiteral("Quibbet-Image-*")}, QDir::Dirs);
+    }
+    static QByteArray pngBytes() {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        halfRedImage(12, 6).save(&buffer, "png");
+        return bytes;
+    }
+};
+
+TEST_F(DroppedImageTest, StoresTheCopyUnderTheLastComponentOfItsName) {
+    struct Case {
+        QString name;
+        QString stored;
+    };
+    for (const Case& c : {Case{QStringLiteral("a/b/c.png"), QStringLiteral("c.png")},
+                          Case{QStringLiteral("../../escape.png"), QStringLiteral("escape.png")},
+                          Case{QString(), QStringLiteral("Dropped Image")},
+                          Case{QStringLiteral("shots/.."), QStringLiteral("Dropped Image")}}) {
+        ASSERT_TRUE(model.openDroppedImage(pngBytes(), c.name)) << c.name.toStdString();
+        const QFileInfo stored(*model.sourceURL());
+        EXPECT_EQ(stored.fileName(), c.stored);
+        EXPECT_EQ(stored.dir().dirName().left(14), QStringLiteral("Quibbet-Image-"));
+        EXPECT_EQ(QFileInfo(stored.dir().path()).dir().path(), QDir(temp.path()).path());
+        const QString uuid = stored.dir().dirName().mid(14);
+        EXPECT_FALSE(QUuid::fromString(uuid).isNull());
+        EXPECT_EQ(uuid, uuid.toUpper());
+    }
+}
+
+TEST_F(DroppedImageTest, RemovesItsCopyWhenTheDataDoesNotOpen) {
+    EXPECT_FALSE(model.openDroppedImage("not an image", QStringLiteral("x.png")));
+    EXPECT_TRUE(dropFolders().isEmpty());
+    EXPECT_TRUE(model.showingError());
+
+    addEdit();
+    prompts->discard = false; // the user keeps the current document
+    EXPECT_FALSE(model.openDroppedImage(pngBytes(), QStringLiteral("x.png")));
+    EXPECT_TRUE(dropFolders().isEmpty());
+}
+
+TEST_F(DroppedImageTest, UnwritableTemporaryFolderReportsTheDropError) {
+    const QString blocker = temp.filePath(QStringLiteral("file"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    qputenv("TMPDIR", blocker.toUtf8());
+    EXPECT_FALSE(model.openDroppedImage(pngBytes(), QStringLiteral("x.png")));
+    EXPECT_EQ(model.errorMessage(), QStringLiteral("Could not receive the dropped image. Please try again."));
+    EXPECT_TRUE(model.showingError());
+}
+
+TEST_F(EditorModelIntakeTest, BlankCanvasFitsTheViewOnlyWhilePristine) {
+    model.fitPristineBlankCanvas(QSizeF(800.7, 600));
+    EXPECT_EQ(model.imageSize(), QSizeF(760, 560));
+    EXPECT_EQ(model.image().size(), QSize(760, 560));
+    EXPECT_EQ(model.blankCanvasSize(), QSizeF(760, 560));
+    EXPECT_EQ(model.imageRevision(), 1);
+    EXPECT_EQ(model.canvasRevision(), 1);
+    EXPECT_EQ(model.historyRevision(), 0);
+
+    model.fitPristineBlankCanvas(QSizeF(800, 600)); // same answer: nothing moves
+    model.fitPristineBlankCanvas(QSizeF(40, 600));  // nothing left inside the margins
+    EXPECT_EQ(model.imageRevision(), 1);
+
+    addEdit();
+    const CanvasSnapshot before = model.snapshot();
+    model.setAnnotations({});
+    model.commitTransaction(before);
+    model.fitPristineBlankCanvas(QSizeF(500, 500));
+    EXPECT_EQ(model.imageSize(), QSizeF(760, 560));
+
+    model.purgeCanvas(); // starts over at the last fitted size
+    EXPECT_EQ(model.image().size(), QSize(760, 560));
+}
+
+TEST_F(EditorModelIntakeTest, CanvasGrowsAroundAnnotationsOutsideTheImageAndShrinksBack) {
+    Annotation box{.kind = AnnotationKind::square, .rect = QRectF(-100, 100, 200, 100), .strokeWidth = 0};
+    model.setAnnotations({box});
+    EXPECT_TRUE(model.recalculateCanvasExtent());
+    EXPECT_LT(model.canvasOrigin().x(), -100);
+    EXPECT_EQ(model.canvasOrigin().y(), 0);
+    EXPECT_GT(model.imageSize().width(), 1124);
+    EXPECT_FALSE(model.recalculateCanvasExtent());
+
+    model.setAnnotations({});
+    EXPECT_TRUE(model.recalculateCanvasExtent());
+    EXPECT_EQ(model.canvasOrigin(), QPointF(0, 0));
+    EXPECT_EQ(model.imageSize(), QSizeF(1024, 1024));
+}
+
+} // namespace
+} // namespace quibbet
