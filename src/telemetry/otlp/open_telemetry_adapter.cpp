@@ -135,9 +135,12 @@ void OpenTelemetryAdapter::shutdown(std::function<void()> completion) {
     auto once = std::make_shared<CompletionOnce>(std::move(completion));
 
     // The fallback: whatever the network does, the caller hears back in time.
+    // Calls still unanswered by then are cancelled, so the background work
+    // winds down too instead of outliving the caller (usually a quitting
+    // application) until the calls' deadline.
     mainThread_(shutdownFallback, [weak = weak_from_this(), once] {
         if (const auto self = weak.lock()) {
-            self->closeTransport(false);
+            self->closeTransport(true);
         }
         once->call();
     });

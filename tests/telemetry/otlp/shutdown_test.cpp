@@ -39,10 +39,12 @@ struct CompletionProbe {
     }
 };
 
-void waitUntilReleased(std::shared_ptr<OpenTelemetryAdapter>& adapter) {
+void waitUntilReleased(std::shared_ptr<OpenTelemetryAdapter>& adapter,
+                       std::chrono::milliseconds timeout = 10s) {
     std::weak_ptr<OpenTelemetryAdapter> weak = adapter;
     adapter.reset();
-    for (int i = 0; i < 1000 && !weak.expired(); ++i) {
+    const auto deadline = Clock::now() + timeout;
+    while (!weak.expired() && Clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
     }
     ASSERT_TRUE(weak.expired());
@@ -73,7 +75,7 @@ TEST_F(AdapterShutdownTest, HealthyCollectorCompletesOnceAndEarlyAfterDelivering
     const auto start = Clock::now();
     adapter->shutdown(probe.completion());
     ASSERT_TRUE(probe.waitForCall(5s));
-    EXPECT_LT(probe.firstCall - start, 1500ms);
+    EXPECT_LT(probe.firstCall - start, 1900ms); // the background path, not the 2 s fallback
     EXPECT_TRUE(probe.onMainThread);
     EXPECT_EQ(receiver.spans().size(), 1u);
 
@@ -100,9 +102,9 @@ TEST_F(AdapterShutdownTest, CollectorThatNeverAnswersStillCompletesOnceAfterAbou
     EXPECT_TRUE(probe.onMainThread);
     EXPECT_EQ(receiver.received().size(), 1u); // the call did reach the collector
 
-    // Once the collector lets go, the background path ends without a second call.
-    receiver.stop();
-    waitUntilReleased(adapter);
+    // The fallback cancelled the unanswered call, so the background path ends
+    // soon after (not at the call's ten-second deadline), without a second call.
+    waitUntilReleased(adapter, 3s);
     mainThread.runDelayedTasksNow();
     EXPECT_EQ(probe.calls, 1);
 }
