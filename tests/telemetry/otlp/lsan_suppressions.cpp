@@ -6,3 +6,6 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libcares.so\n";
 }
+
+// Keeps the report of the known leak above out of every passing run's output.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
