@@ -40,7 +40,7 @@ BENCHMARK(blurFullFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (quibbet::bench::writeInputsIfAsked(argc, argv))
+    if (!quibbet::bench::writeInputsIfAsked(argc, argv).isEmpty())
         return 0;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

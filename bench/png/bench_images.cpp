@@ -104,7 +104,7 @@ QImage photoLike(int width, int height)
     return image;
 }
 
-bool writeInputsIfAsked(int& argc, char** argv)
+QString writeInputsIfAsked(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--write-inputs") != 0)
@@ -113,9 +113,9 @@ bool writeInputsIfAsked(int& argc, char** argv)
         QDir().mkpath(dir.path());
         screenshotLike().save(dir.filePath("screenshot.png"));
         photoLike().save(dir.filePath("photo.png"));
-        return true;
+        return dir.path();
     }
-    return false;
+    return {};
 }
 
 } // namespace quibbet::bench

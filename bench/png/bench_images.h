@@ -12,8 +12,8 @@ QImage screenshotLike(int width = 3840, int height = 2160);
 // Smooth shapes and colour ramps under fine grain, like a camera picture.
 QImage photoLike(int width = 3840, int height = 2160);
 
-// Handles `--write-inputs DIR` (removing it from argv): saves both pictures
-// there as PNG for the peer tools of compare.sh and returns true.
-bool writeInputsIfAsked(int& argc, char** argv);
+// Handles `--write-inputs DIR`: saves both pictures there as PNG for the peer
+// tools of compare.sh and returns DIR; empty when not asked.
+QString writeInputsIfAsked(int argc, char** argv);
 
 } // namespace quibbet::bench

@@ -1,10 +1,14 @@
 // PNG encoding of 4K pictures: our encoder at several settings beside Qt's
 // default PNG writer, with each file's size as a counter.
+#include "rendering/image_rendering.h"
 #include "rendering/png_encoder.h"
 
 #include "bench_images.h"
+#include "render_scene.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -70,13 +74,58 @@ void qtDefaultPng(benchmark::State& state)
 }
 BENCHMARK(qtDefaultPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
+// The export of a 4K photo with 20 annotations of every kind and three blur
+// patches, as the editor does it for every copy and save.
+void renderScenePng(benchmark::State& state)
+{
+    const std::vector<quibbet::Annotation> scene = quibbet::bench::renderScene();
+    const QImage& photo = picture(1);
+    std::size_t size = 0;
+    for (auto _ : state)
+        size = std::size_t(
+            quibbet::ImageRendering::png(photo, QSizeF(photo.size()), {0, 0}, scene)->size());
+    state.counters["bytes"] = double(size);
+}
+BENCHMARK(renderScenePng)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The same without the PNG encoding: drawing and blurring alone.
+void renderSceneImage(benchmark::State& state)
+{
+    const std::vector<quibbet::Annotation> scene = quibbet::bench::renderScene();
+    const QImage& photo = picture(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            quibbet::ImageRendering::render(photo, QSizeF(photo.size()), {0, 0}, scene));
+}
+BENCHMARK(renderSceneImage)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// compare.sh has ImageMagick draw the same scene: its arguments, NUL-separated.
+void writeMagickScene(const QString& folder)
+{
+    const std::vector<quibbet::Annotation> scene = quibbet::bench::renderScene();
+    quibbet::bench::writeSceneFiles(scene, folder);
+    const QDir dir(folder);
+    const QStringList args = quibbet::bench::magickArguments(
+        scene, dir.filePath("photo.mpc"), dir.filePath("scene_magick.png"), folder);
+    QFile file(dir.filePath("scene_magick.args"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(args.join(QChar(0)).toUtf8());
+    const std::optional<QByteArray> ours =
+        quibbet::ImageRendering::png(picture(1), QSizeF(picture(1).size()), {0, 0}, scene);
+    QFile png(dir.filePath("scene_ours.png"));
+    if (ours && png.open(QIODevice::WriteOnly))
+        png.write(*ours);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (quibbet::bench::writeInputsIfAsked(argc, argv))
+    if (const QString folder = quibbet::bench::writeInputsIfAsked(argc, argv); !folder.isEmpty()) {
+        writeMagickScene(folder);
         return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

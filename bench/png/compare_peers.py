@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Runs the peer tools beside our benchmarks on the same inputs, in one run.
+
+  compare_peers.py blur BUILD_DIR   vips gaussblur and ImageMagick -blur
+  compare_peers.py png BUILD_DIR    ImageMagick and vips PNG writers, and
+                                    ImageMagick drawing the export scene
+
+Peers run on one thread (VIPS_CONCURRENCY=1, -limit thread 1) like ours and
+read their own fast formats (.v, .mpc), prepared untimed. Each peer time is
+the best of three runs of the command line, so it includes process start;
+the start-up of a do-nothing copy is shown beside it. Ratios are peer time
+over ours.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PATCH = (1420, 580, 1000, 1000)  # as in blur_bench.cpp
+
+
+def ensure(tool, package):
+    if shutil.which(tool):
+        return
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
+    print(f"installing {package} for the comparison", flush=True)
+    subprocess.run(sudo + ["apt-get", "install", "-y", "-q", package], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def best(args, runs=3, env=None):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(args, check=True, env=env, stdout=subprocess.DEVNULL)
+        times.append((time.perf_counter() - start) * 1000)
+    return min(times)
+
+
+def ours(binary, pattern):
+    out = subprocess.run([binary, f"--benchmark_filter={pattern}", "--benchmark_format=json",
+                          "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"],
+                         check=True, capture_output=True, text=True).stdout
+    result = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            result[b["run_name"]] = b
+    return result
+
+
+def row(label, peer, baseline, mine):
+    print(f"  {label:<44} {peer:9.1f} ms (start-up {baseline:6.1f})  ours {mine:7.1f} ms"
+          f"  ratio {peer / mine:6.1f}x  (net of start-up {max(peer - baseline, 0) / mine:6.1f}x)")
+
+
+def blur(build, work):
+    ensure("vips", "libvips-tools")
+    binary = os.path.join(build, "bench", "blur", "bench_blur")
+    subprocess.run([binary, "--write-inputs", work], check=True)
+    shot = os.path.join(work, "screenshot.png")
+    vips_env = dict(os.environ, VIPS_CONCURRENCY="1")
+    mine = ours(binary, "blurPatch/(1|19)/|blurFullFrame")
+    patch19 = mine["blurPatch/19/min_time:0.500"]["real_time"]
+    patch1 = mine["blurPatch/1/min_time:0.500"]["real_time"]
+    full = mine["blurFullFrame/min_time:0.500"]["real_time"]
+
+    # The peers get the patch with the same margin ours reads (4 sigma + 1).
+    margin = 77
+    x, y, w, h = PATCH
+    region = (x - margin, y - margin, w + 2 * margin, h + 2 * margin)
+    geometry = "%dx%d+%d+%d" % (region[2], region[3], region[0], region[1])
+    v_region, v_full = os.path.join(work, "region.v"), os.path.join(work, "full.v")
+    subprocess.run(["vips", "crop", shot, v_region] + [str(n) for n in region], check=True)
+    subprocess.run(["vips", "copy", shot, v_full], check=True)
+    m_region, m_full = os.path.join(work, "region.mpc"), os.path.join(work, "full.mpc")
+    subprocess.run(["convert", shot, "-crop", geometry, "+repage", m_region], check=True)
+    subprocess.run(["convert", shot, m_full], check=True)
+    out_v, out_m = os.path.join(work, "out.v"), os.path.join(work, "out.mpc")
+
+    print("blur, sigma 19, one thread")
+    vips_start = best(["vips", "copy", v_region, out_v], env=vips_env)
+    row("vips gaussblur, 1000x1000 patch + margin", best(
+        ["vips", "gaussblur", v_region, out_v, "19"], env=vips_env), vips_start, patch19)
+    im_start = best(["convert", "-limit", "thread", "1", m_region, out_m])
+    row("ImageMagick -blur 0x19, patch + margin", best(
+        ["convert", "-limit", "thread", "1", m_region, "-blur", "0x19", out_m], runs=1),
+        im_start, patch19)
+    vips_full_start = best(["vips", "copy", v_full, out_v], env=vips_env)
+    row("vips gaussblur, whole 4K frame", best(
+        ["vips", "gaussblur", v_full, out_v, "19"], env=vips_env), vips_full_start, full)
+    print(f"  ours across strengths: sigma 1 {patch1:.1f} ms, sigma 19 {patch19:.1f} ms"
+          f" (ratio {max(patch1, patch19) / min(patch1, patch19):.2f})")
+
+
+def png(build, work):
+    ensure("vips", "libvips-tools")
+    binary = os.path.join(build, "bench", "png", "bench_png")
+    subprocess.run([binary, "--write-inputs", work], check=True)
+    mine = ours(binary, "encodePng/[01]/2/2/|renderScenePng|qtDefaultPng")
+    env = dict(os.environ, VIPS_CONCURRENCY="1")
+    print("PNG encoding, 4K, one thread (ours: level 2, adaptive filters)")
+    for which, name in ((0, "screenshot"), (1, "photo")):
+        source = os.path.join(work, name + ".png")
+        v, m = os.path.join(work, name + ".v"), os.path.join(work, name + ".mpc")
+        subprocess.run(["vips", "copy", source, v], check=True)
+        subprocess.run(["convert", source, m], check=True)
+        me = mine[f"encodePng/{which}/2/2/min_time:0.500"]
+        qt = mine[f"qtDefaultPng/{which}/min_time:0.500"]
+        out = os.path.join(work, "peer.png")
+        print(f" {name}: ours {me['real_time']:.1f} ms, {me['bytes'] / 1e6:.2f} MB;"
+              f" Qt default writer {qt['real_time']:.1f} ms, {qt['bytes'] / 1e6:.2f} MB"
+              f" (time ratio {qt['real_time'] / me['real_time']:.1f}x,"
+              f" size ratio {me['bytes'] / qt['bytes']:.2f})")
+        row("vips pngsave", best(["vips", "pngsave", v, out], env=env),
+            best(["vips", "copy", v, os.path.join(work, "copy.v")], env=env), me["real_time"])
+        print(f"    vips file {os.path.getsize(out) / 1e6:.2f} MB")
+        row("ImageMagick convert to PNG", best(
+            ["convert", "-limit", "thread", "1", m, out], runs=1),
+            best(["convert", "-limit", "thread", "1", m, os.path.join(work, "copy.mpc")]),
+            me["real_time"])
+        print(f"    ImageMagick file {os.path.getsize(out) / 1e6:.2f} MB")
+
+    print("export of a 4K photo with 20 annotations and 3 blur patches, to PNG")
+    subprocess.run(["convert", os.path.join(work, "photo.png"), os.path.join(work, "photo.mpc")],
+                   check=True)
+    with open(os.path.join(work, "scene_magick.args"), "rb") as f:
+        args = [a.decode() for a in f.read().split(b"\0")]
+    scene = mine["renderScenePng/min_time:0.500"]["real_time"]
+    row("ImageMagick drawing and saving the scene",
+        best(["convert", "-limit", "thread", "1"] + args, runs=1),
+        best(["convert", "-limit", "thread", "1", args[0], os.path.join(work, "copy.mpc")]),
+        scene)
+
+
+def main():
+    mode, build = sys.argv[1], sys.argv[2]
+    ensure("convert", "imagemagick")
+    os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+    with tempfile.TemporaryDirectory() as work:
+        {"blur": blur, "png": png}[mode](build, work)
+
+
+if __name__ == "__main__":
+    main()
