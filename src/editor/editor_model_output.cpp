@@ -178,7 +178,7 @@ EditorModel::beginImageOutput(const std::optional<std::string>& copyMode,
             {TelemetryAttribute::preferenceSchema, TelemetryValue::integer(1)}};
         if (copyMode)
             attributes.insert_or_assign(TelemetryAttribute::copyMode, TelemetryValue::string(*copyMode));
-        output.operation = telemetry().beginOperation(
+        output.operation = services_.telemetry->beginOperation(
             copyMode ? TelemetryEvent::clipboardCopied : TelemetryEvent::canvasSaved,
             telemetrySnapshot(), attributes);
     }
@@ -190,7 +190,7 @@ EditorModel::beginImageOutput(const std::optional<std::string>& copyMode,
         }
         if (ofKind.empty())
             continue;
-        output.summaries.push_back(telemetry().deferredOutputSummary(
+        output.summaries.push_back(services_.telemetry->deferredOutputSummary(
             *output.operation, summaryAttributes(kind, ofKind, copyMode)));
     }
     return output;
@@ -198,7 +198,7 @@ EditorModel::beginImageOutput(const std::optional<std::string>& copyMode,
 
 QByteArray EditorModel::renderedPNG(const TelemetryOperation* parent) {
     const auto operation =
-        telemetry().beginOperation(TelemetryEvent::pngRendered, telemetrySnapshot(), {}, parent);
+        services_.telemetry->beginOperation(TelemetryEvent::pngRendered, telemetrySnapshot(), {}, parent);
     try {
         if (image_.isNull())
             throw EditorError(EditorError::Kind::noImage);
@@ -255,7 +255,7 @@ void EditorModel::copyNoteOnly(QClipboard::Mode mode) {
     finishInlineTextEditing();
     if (!hasCanvasNote())
         return;
-    const auto operation = telemetry().beginOperation(
+    const auto operation = services_.telemetry->beginOperation(
         TelemetryEvent::clipboardCopied, telemetrySnapshot(),
         {{TelemetryAttribute::copyMode, TelemetryValue::string("note_only")}});
     try {

@@ -1,11 +1,11 @@
 #include "fake_editor_services.h"
 
+#include "document/preference_vocabulary.h"
 #include "editor/editor_model.h"
 #include "output/canvas_save_failure.h"
 #include "output/clipboard_failure.h"
 #include "output/clipboard_writer.h"
 #include "output/export_folder_store.h"
-#include "performance/performance_telemetry.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +14,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 
 namespace quibbet {
 namespace {
@@ -39,30 +36,15 @@ protected:
     EditorModelOutputTest() {
         exportFolder->picker = [this]() -> std::optional<QString> { return folderToChoose; };
         exportFolder->explainRecovery = [] {};
-        EditorServices services = test::fakeServices(std::make_shared<test::FakePrompts>());
+        EditorServices services =
+            test::fakeServices(std::make_shared<test::FakePrompts>(), telemetry);
         services.clipboardWriter = clipboard;
         services.exportFolder = exportFolder;
-        services.telemetry = telemetry;
         model = std::make_unique<EditorModel>(services);
     }
 
-    // The telemetry records the commands left in the local log, in order.
-    std::vector<nlohmann::json> records() {
-        telemetry->waitForLocalWrites();
-        std::vector<nlohmann::json> lines;
-        std::ifstream log(logFile.toStdString());
-        for (std::string line; std::getline(log, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-
-    std::vector<nlohmann::json> recordsOf(const std::string& event) {
-        std::vector<nlohmann::json> matching;
-        for (const nlohmann::json& record : records()) {
-            if (record["event"] == event)
-                matching.push_back(record);
-        }
-        return matching;
+    std::vector<TelemetryRecord> recordsOf(TelemetryEvent event) {
+        return telemetry.sink->records(event);
     }
 
     void addAnnotations(std::vector<Annotation> annotations) {
@@ -78,15 +60,22 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString logFile = dir.filePath(QStringLiteral("logs/performance.jsonl"));
-    std::shared_ptr<PerformanceTelemetry> telemetry = std::make_shared<PerformanceTelemetry>(
-        PerformanceTelemetry::Options{.fileURL = logFile.toStdString()});
+    test::TestTelemetry telemetry;
     std::shared_ptr<FakeClipboardWriter> clipboard = std::make_shared<FakeClipboardWriter>();
     std::shared_ptr<ExportFolderStore> exportFolder =
         std::make_shared<ExportFolderStore>(std::make_shared<InMemorySettingsStore>());
     std::optional<QString> folderToChoose;
     std::unique_ptr<EditorModel> model;
 };
+
+// The attribute's value, or nothing when the record lacks it.
+std::optional<TelemetryValue> value(const TelemetryRecord& record, TelemetryAttribute key) {
+    const TelemetryValue* found = test::attribute(record, key);
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+TelemetryValue integer(std::int64_t n) { return TelemetryValue::integer(n); }
+TelemetryValue text(const char* t) { return TelemetryValue::string(t); }
 
 Annotation arrow(QPointF start = {10, 10}) {
     return Annotation{.kind = AnnotationKind::arrow, .start = start, .end = start + QPointF(40, 30)};
@@ -122,22 +111,27 @@ TEST_F(EditorModelOutputTest, CopyingSaysWhatWentToTheClipboard) {
         ASSERT_EQ(clipboard->items.size(), 1u) << c.command;
         const QMimeData& item = *clipboard->items.front();
         EXPECT_EQ(item.hasText(), c.hasText) << c.command;
-        if (c.hasText)
+        if (c.hasText) {
             EXPECT_EQ(item.text(), c.note); // exactly as typed, spaces included
+        }
         EXPECT_EQ(item.hasFormat(QStringLiteral("image/png")), command != "note_only");
         if (command != "note_only") {
             const QImage png = QImage::fromData(item.data(QStringLiteral("image/png")), "PNG");
             EXPECT_EQ(png.size(), QSize(1024, 1024));
         }
     }
-    const auto copies = recordsOf("clipboard.copy");
+    const auto copies = recordsOf(TelemetryEvent::clipboardCopied);
     ASSERT_EQ(copies.size(), 5u);
-    EXPECT_EQ(copies[0]["copy_mode"], "image_and_note");
-    EXPECT_EQ(copies[0]["preference_schema"], 1);
-    EXPECT_EQ(copies[3]["copy_mode"], "image_only");
-    EXPECT_EQ(copies[4]["copy_mode"], "note_only");
-    EXPECT_FALSE(copies[4].contains("preference_schema"));
-    EXPECT_EQ(recordsOf("image.render_png").size(), 4u);
+    EXPECT_EQ(value(copies[0], TelemetryAttribute::copyMode), text("image_and_note"));
+    EXPECT_EQ(value(copies[0], TelemetryAttribute::preferenceSchema), integer(1));
+    EXPECT_EQ(value(copies[3], TelemetryAttribute::copyMode), text("image_only"));
+    EXPECT_EQ(value(copies[4], TelemetryAttribute::copyMode), text("note_only"));
+    EXPECT_EQ(value(copies[4], TelemetryAttribute::preferenceSchema), std::nullopt);
+    for (const TelemetryRecord& copy : copies) {
+        EXPECT_EQ(copy.failure(), std::nullopt);
+        EXPECT_TRUE(value(copy, TelemetryAttribute::duration).has_value());
+    }
+    EXPECT_EQ(recordsOf(TelemetryEvent::pngRendered).size(), 4u);
 }
 
 TEST_F(EditorModelOutputTest, CopyingABlankNoteAloneDoesNothing) {
@@ -146,7 +140,7 @@ TEST_F(EditorModelOutputTest, CopyingABlankNoteAloneDoesNothing) {
     model->copyNoteOnly();
     EXPECT_TRUE(clipboard->items.empty());
     EXPECT_EQ(model->statusMessage(), QStringLiteral("before"));
-    EXPECT_TRUE(recordsOf("clipboard.copy").empty());
+    EXPECT_TRUE(telemetry.sink->records().empty());
 }
 
 TEST_F(EditorModelOutputTest, ARefusedCopyIsAnErrorAndSendsNoSummaries) {
@@ -172,18 +166,18 @@ TEST_F(EditorModelOutputTest, ARefusedCopyIsAnErrorAndSendsNoSummaries) {
         EXPECT_TRUE(model->showingError());
         EXPECT_EQ(model->statusMessage(), std::nullopt);
     }
-    const auto copies = recordsOf("clipboard.copy");
+    const auto copies = recordsOf(TelemetryEvent::clipboardCopied);
     ASSERT_EQ(copies.size(), 3u);
-    for (const nlohmann::json& copy : copies)
-        EXPECT_EQ(copy["error_category"], "clipboard_failed");
-    EXPECT_TRUE(recordsOf("annotation_output_summary").empty());
+    for (const TelemetryRecord& copy : copies)
+        EXPECT_EQ(copy.failure(), TelemetryFailure::clipboardFailed);
+    EXPECT_TRUE(recordsOf(TelemetryEvent::annotationOutputSummary).empty());
 }
 
 TEST_F(EditorModelOutputTest, SummariesCountEachKindCappedAtAThousand) {
     std::vector<Annotation> annotations(1500, arrow());
     annotations.push_back(Annotation{.kind = AnnotationKind::blur, .rect = QRectF(0, 0, 20, 20)});
     annotations.push_back(Annotation{.kind = AnnotationKind::line, .start = {1, 1}, .end = {50, 1},
-                                     .color = RGBA::blue(), .linePattern = LinePattern::dotted});
+                                     .color = *RGBA::fromHex(PreferenceToken::hexString(PreferenceColour::blue)), .linePattern = LinePattern::dotted});
     StickerAnnotationData happy;
     happy.assetID = QStringLiteral("happy");
     happy.artworkFrame = QRectF(0, 0, 40, 40);
@@ -197,43 +191,46 @@ TEST_F(EditorModelOutputTest, SummariesCountEachKindCappedAtAThousand) {
     addAnnotations(std::move(annotations));
     model->copyImageOnly();
 
-    const auto summaries = recordsOf("annotation_output_summary");
+    const auto summaries = recordsOf(TelemetryEvent::annotationOutputSummary);
     ASSERT_EQ(summaries.size(), 4u);
-    const nlohmann::json& arrows = summaries[0];
-    EXPECT_EQ(arrows["annotation_kind"], "arrow");
-    EXPECT_EQ(arrows["output_action"], "copy");
-    EXPECT_EQ(arrows["copy_mode"], "image_only");
-    EXPECT_EQ(arrows["preference_schema"], 1);
-    EXPECT_EQ(arrows["summary_count"], 1000);
-    EXPECT_EQ(arrows["counts_capped"], true);
-    EXPECT_EQ(arrows["arrow_straight_count"], 1000);
-    EXPECT_EQ(arrows["arrow_quadratic_count"], 0);
-    EXPECT_EQ(arrows["colour_collar_coral_count"], 1000);
-    for (const char* zero : {"colour_espresso_count", "colour_blue_count", "colour_other_count"})
-        EXPECT_EQ(arrows[zero], 0) << zero;
+    using A = TelemetryAttribute;
+    const TelemetryRecord& arrows = summaries[0];
+    EXPECT_EQ(value(arrows, A::annotationKind), text("arrow"));
+    EXPECT_EQ(value(arrows, A::outputAction), text("copy"));
+    EXPECT_EQ(value(arrows, A::copyMode), text("image_only"));
+    EXPECT_EQ(value(arrows, A::preferenceSchema), integer(1));
+    EXPECT_EQ(value(arrows, A::summaryCount), integer(1000));
+    EXPECT_EQ(value(arrows, A::countsCapped), TelemetryValue::boolean(true));
+    EXPECT_EQ(value(arrows, A::arrowStraightCount), integer(1000));
+    EXPECT_EQ(value(arrows, A::arrowQuadraticCount), integer(0));
+    EXPECT_EQ(value(arrows, A::colourCollarCoralCount), integer(1000));
+    for (A zero : {A::colourEspressoCount, A::colourBlueCount, A::colourOtherCount})
+        EXPECT_EQ(value(arrows, zero), integer(0)) << rawValue(zero);
+    EXPECT_EQ(value(arrows, A::duration), std::nullopt);
 
-    const nlohmann::json& lines = summaries[1];
-    EXPECT_EQ(lines["annotation_kind"], "line");
-    EXPECT_EQ(lines["counts_capped"], false);
-    EXPECT_EQ(lines["colour_blue_count"], 1);
-    EXPECT_EQ(lines["line_dotted_count"], 1);
-    EXPECT_EQ(lines["line_solid_count"], 0);
+    const TelemetryRecord& lines = summaries[1];
+    EXPECT_EQ(value(lines, A::annotationKind), text("line"));
+    EXPECT_EQ(value(lines, A::countsCapped), TelemetryValue::boolean(false));
+    EXPECT_EQ(value(lines, A::colourBlueCount), integer(1));
+    EXPECT_EQ(value(lines, A::lineDottedCount), integer(1));
+    EXPECT_EQ(value(lines, A::lineSolidCount), integer(0));
 
-    const nlohmann::json& blurs = summaries[2];
-    EXPECT_EQ(blurs["annotation_kind"], "blur");
-    EXPECT_FALSE(blurs.contains("colour_other_count"));
+    const TelemetryRecord& blurs = summaries[2];
+    EXPECT_EQ(value(blurs, A::annotationKind), text("blur"));
+    EXPECT_EQ(value(blurs, A::colourOtherCount), std::nullopt);
 
-    const nlohmann::json& stickers = summaries[3];
-    EXPECT_EQ(stickers["annotation_kind"], "sticker");
-    EXPECT_EQ(stickers["sticker_happy_count"], 1);
-    EXPECT_EQ(stickers["sticker_other_count"], 2); // ids match exactly; no payload is "other"
-    EXPECT_FALSE(stickers.contains("colour_other_count"));
+    const TelemetryRecord& stickers = summaries[3];
+    EXPECT_EQ(value(stickers, A::annotationKind), text("sticker"));
+    EXPECT_EQ(value(stickers, A::stickerHappyCount), integer(1));
+    // Ids match exactly, and a sticker without its payload counts as other.
+    EXPECT_EQ(value(stickers, A::stickerOtherCount), integer(2));
+    EXPECT_EQ(value(stickers, A::colourOtherCount), std::nullopt);
 }
 
 TEST_F(EditorModelOutputTest, ACanvasWithoutAnnotationsRecordsOnlyTheCommand) {
     model->copyAnnotatedImage();
-    EXPECT_EQ(recordsOf("clipboard.copy").size(), 1u);
-    EXPECT_TRUE(recordsOf("annotation_output_summary").empty());
+    EXPECT_EQ(recordsOf(TelemetryEvent::clipboardCopied).size(), 1u);
+    EXPECT_TRUE(recordsOf(TelemetryEvent::annotationOutputSummary).empty());
 }
 
 TEST_F(EditorModelOutputTest, SavingAsksForAFolderOnceThenReportsTheWrittenFiles) {
@@ -265,14 +262,15 @@ TEST_F(EditorModelOutputTest, SavingAsksForAFolderOnceThenReportsTheWrittenFiles
     EXPECT_TRUE(after[0].endsWith(QStringLiteral("_canvas (2).png"))) << after[0].toStdString();
     EXPECT_EQ(model->statusMessage(), QStringLiteral("Saved to Exports · ") + after[0]);
 
-    const auto saves = recordsOf("canvas.save");
+    const auto saves = recordsOf(TelemetryEvent::canvasSaved);
     ASSERT_EQ(saves.size(), 2u);
-    EXPECT_FALSE(saves[0].contains("error_category"));
-    EXPECT_FALSE(saves[0].contains("copy_mode"));
-    const auto summaries = recordsOf("annotation_output_summary");
+    EXPECT_EQ(saves[0].failure(), std::nullopt);
+    EXPECT_EQ(value(saves[0], TelemetryAttribute::copyMode), std::nullopt);
+    EXPECT_EQ(value(saves[0], TelemetryAttribute::preferenceSchema), integer(1));
+    const auto summaries = recordsOf(TelemetryEvent::annotationOutputSummary);
     ASSERT_EQ(summaries.size(), 2u);
-    EXPECT_EQ(summaries[0]["output_action"], "save");
-    EXPECT_FALSE(summaries[0].contains("copy_mode"));
+    EXPECT_EQ(value(summaries[0], TelemetryAttribute::outputAction), text("save"));
+    EXPECT_EQ(value(summaries[0], TelemetryAttribute::copyMode), std::nullopt);
 }
 
 TEST_F(EditorModelOutputTest, CancellingTheFolderChoiceDoesNothing) {
@@ -281,7 +279,7 @@ TEST_F(EditorModelOutputTest, CancellingTheFolderChoiceDoesNothing) {
     EXPECT_FALSE(model->showingError());
     EXPECT_EQ(model->statusMessage(), std::nullopt);
     EXPECT_TRUE(model->hasUnsavedChanges());
-    EXPECT_TRUE(records().empty());
+    EXPECT_TRUE(telemetry.sink->records().empty());
 }
 
 TEST_F(EditorModelOutputTest, AFailedSaveIsAnErrorAndKeepsTheUnsavedFlag) {
@@ -298,10 +296,10 @@ TEST_F(EditorModelOutputTest, AFailedSaveIsAnErrorAndKeepsTheUnsavedFlag) {
                  CanvasSaveFailure);
     EXPECT_TRUE(QDir(folder).isEmpty());
     EXPECT_TRUE(model->hasUnsavedChanges());
-    const auto saves = recordsOf("canvas.save");
+    const auto saves = recordsOf(TelemetryEvent::canvasSaved);
     ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(saves[0]["error_category"], "save_failed");
-    EXPECT_TRUE(recordsOf("annotation_output_summary").empty());
+    EXPECT_EQ(saves[0].failure(), TelemetryFailure::saveFailed);
+    EXPECT_TRUE(recordsOf(TelemetryEvent::annotationOutputSummary).empty());
 
     // Through the command, a folder that turned into a file on the way.
     const QString file = dir.filePath(QStringLiteral("not-a-folder"));
