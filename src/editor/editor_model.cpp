@@ -2,6 +2,8 @@
 
 #include "document/exact_equality.h"
 #include "editor/dialog_editor_prompts.h"
+#include "performance/performance_telemetry.h"
+#include "stickers/sticker_catalog.h"
 
 #include <QColor>
 
@@ -58,6 +60,12 @@ EditorModel::EditorModel(EditorServices services, QObject* parent)
                                 AnnotationTool::text, AnnotationTool::square,
                                 AnnotationTool::circle}) {
         defaultColors_[tool] = RGBA::coral();
+    }
+    if (services_.telemetry == nullptr) {
+        services_.telemetry = &PerformanceTelemetry::shared();
+    }
+    if (services_.stickers == nullptr) {
+        services_.stickers = &StickerCatalog::shared();
     }
     if (!services_.prompts) {
         services_.prompts = std::make_shared<DialogEditorPrompts>();
@@ -246,6 +254,18 @@ std::optional<Annotation> EditorModel::selectedAnnotation() const {
 
 CanvasSnapshot EditorModel::snapshot() const {
     return CanvasSnapshot{annotations_, imageSize_, canvasOrigin_, canvasNote_};
+}
+
+PerformanceSnapshot EditorModel::telemetrySnapshot() const {
+    PerformanceSnapshot result;
+    result.imageWidth = std::llround(imageSize_.width());
+    result.imageHeight = std::llround(imageSize_.height());
+    result.annotationCount = static_cast<std::int64_t>(annotations_.size());
+    result.blurAnnotationCount = std::count_if(
+        annotations_.cbegin(), annotations_.cend(),
+        [](const Annotation& annotation) { return annotation.kind == AnnotationKind::blur; });
+    result.tool = rawValue(activeTool_).toStdString();
+    return result;
 }
 
 } // namespace quibbet

@@ -3,9 +3,11 @@
 #include "document/annotation.h"
 #include "document/annotation_tool.h"
 #include "document/canvas_snapshot.h"
+#include "document/preference_vocabulary.h"
 #include "document/rgba.h"
 #include "document/text_appearance.h"
 #include "editor/editor_services.h"
+#include "performance/performance_snapshot.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -39,6 +42,7 @@ namespace quibbet {
 //   editor_model_note.cpp     the canvas note's editing transaction
 //   editor_model_style.cpp    tool defaults, style changes, appearance gestures
 //   editor_model_intake.cpp   opening files and dropped data, blank canvas fitting
+//   editor_model_editing.cpp  adding, deleting, sticker commands
 //   editor_model_extent.cpp   the canvas extent around annotations
 class EditorModel : public QObject {
     Q_OBJECT
@@ -133,6 +137,8 @@ public:
     std::optional<Annotation> selectedAnnotation() const;
     CanvasSnapshot canvasSnapshot() const { return snapshot(); }
     CanvasSnapshot snapshot() const;
+    // The document as telemetry describes it: canvas size, annotation counts, tool.
+    PerformanceSnapshot telemetrySnapshot() const;
 
     // --- Unobserved state ------------------------------------------------------
 
@@ -184,6 +190,61 @@ public:
     // Empties the note as one undoable step.
     void clearCanvasNote();
 
+    // --- Editing commands ------------------------------------------------------------
+
+    static constexpr const char* stickerUnavailableMessage =
+        "The selected Quib sticker is unavailable.";
+    // Smallest width of a new sticker and smallest sticker note font, canvas pixels.
+    static constexpr double minimumStickerWidth = 24;
+    static constexpr double minimumStickerFontSize = 8;
+
+    // Appends `annotation` on top, selects it, and records one undo step.
+    void addAnnotation(const Annotation& annotation);
+    // What the canvas calls after drawing a shape, finishing a text box or
+    // placing a sticker; the same as addAnnotation.
+    void addPlacedAnnotation(const Annotation& annotation) { addAnnotation(annotation); }
+    // A new sticker of the default artwork centred on `at` (canvas pixels),
+    // sized so it appears defaultStickerWidth view points wide at `viewScale`
+    // view points per canvas pixel. Nothing is added; nothing at all when the
+    // artwork is missing (then an error is shown).
+    std::optional<Annotation> makeSticker(QPointF at, double viewScale);
+    void deleteSelected();
+
+    // Operations on the selected sticker; each does nothing unless a sticker
+    // is selected and its conditions hold.
+    void setSelectedStickerAsset(const QString& assetID);
+    void toggleSelectedStickerTextBox(bool on);
+    void showSelectedStickerNote(StickerNotePosition side);
+    void setSelectedStickerNotePosition(StickerNotePosition side);
+    // `fontSize` in view points; stored in canvas pixels at the display scale.
+    void updateSelectedStickerFontSize(double fontSize);
+    // Asks the canvas to open its message editor over the selected sticker's note.
+    void requestStickerMessageEdit();
+    // The canvas's message editor opened: typing becomes one undo step.
+    void beginSelectedStickerMessageEdit();
+    void previewSelectedStickerMessage(const QString& text);
+
+    // --- Tools, styles and defaults --------------------------------------------------
+
+    // Makes `tool` active, clears the selection and reports the tool action;
+    // `startedAt` is telemetryUptime() when the user's gesture began.
+    void activateTool(AnnotationTool tool, double startedAt);
+    // The tool's colour for new annotations; coral when it has none.
+    RGBA defaultColor(AnnotationTool tool) const;
+    void setDefaultColor(const RGBA& colour, AnnotationTool tool);
+    // Colours the selection when it is of the tool's kind, else the tool's default.
+    void chooseAnnotationColour(const RGBA& colour, AnnotationTool tool);
+    // Sets the default pattern, and the selected line's too.
+    void chooseLinePattern(LinePattern pattern);
+    void applyArrowStyle(ArrowPathStyle style);
+    void applyTextStyle(TextStylePreset preset);
+    // Edits the selected text box's appearance, or the default one.
+    void updateTextAppearance(const std::function<void(TextAppearance&)>& change);
+    void chooseDefaultSticker(const QString& assetID);
+    // Applies `change` to the selected annotation with history (one undo step,
+    // or part of the open appearance transaction).
+    void updateSelected(const std::function<void(Annotation&)>& change);
+
     // --- Style gestures ------------------------------------------------------------
 
     // Groups live changes of the selection (a slider drag, a typed value) into
@@ -192,6 +253,10 @@ public:
     void endAppearanceTransaction();
     // Puts the document back as it was when the transaction began.
     void cancelAppearanceTransaction();
+    // A live font-size edit from the toolbar, of the selected text box or of
+    // the defaults when nothing is selected.
+    void beginTextSizeAdjustment();
+    void setTextFontSize(double size);
     void endTextSizeAdjustment();
     void cancelTextSizeAdjustment();
 
@@ -290,6 +355,31 @@ private:
     void commitAppearanceTransaction();
     void setDefaultFontSize(double size);
     void setDefaultTextAppearance(TextAppearance appearance);
+    void setDefaultLinePattern(LinePattern pattern);
+    void setDefaultArrowPathStyle(ArrowPathStyle style);
+    void setDefaultStickerAssetID(QString assetID);
+
+    // One reported style change, in telemetry's words.
+    struct PreferenceChange {
+        std::string annotationKind;
+        std::string property;
+        PreferenceContext context;
+        std::string from;
+        std::string to;
+        bool fromFactoryDefault;
+        bool toFactoryDefault;
+    };
+    void recordPreference(const PreferenceChange& change);
+    void recordStickerPreference(PreferenceContext context, const QString& from, const QString& to);
+    static bool samePreferenceColour(const RGBA& a, const RGBA& b);
+    // The index of the selected annotation in `annotations_`, if it is there.
+    std::optional<std::size_t> selectedIndex() const;
+    // The selected annotation when it is a sticker with a payload.
+    std::optional<Annotation> selectedSticker() const;
+    bool stickerArtworkExists(const Annotation& sticker) const;
+    // The display scale used to turn view points into canvas pixels; tiny
+    // and broken scales count as 0.01 so sizes stay finite.
+    static double usableScale(double scale);
 
     EditorServices services_;
 

@@ -5,6 +5,7 @@
 #include "editor/editor_error.h"
 #include "editor/editor_model.h"
 #include "geometry/editor_layout.h"
+#include "performance/performance_telemetry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,10 +65,12 @@ bool EditorModel::openImage(const QString& path) {
     if (!confirmDiscardIfNeeded(QString::fromUtf8(openAnotherImageMessage))) {
         return false;
     }
+    const auto operation = services_.telemetry->beginOperation(TelemetryEvent::imageOpened);
     QImage decoded;
     try {
         decoded = decodeImage(path);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        operation->end({}, telemetryFailure(error, TelemetryFailure::openFailed));
         setErrorMessage(QString::fromUtf8(openFailedMessage));
         setShowingError(true);
         setStatusMessage(std::nullopt);
@@ -88,6 +91,7 @@ bool EditorModel::openImage(const QString& path) {
     setStatusMessage(std::nullopt);
     bumpImageRevision();
     bumpCanvasRevision();
+    operation->end(telemetrySnapshot().telemetryAttributes());
     return true;
 }
 

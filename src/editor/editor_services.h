@@ -2,15 +2,26 @@
 
 #include "editor/editor_prompts.h"
 
+
 #include <memory>
 
 namespace quibbet {
 
+class PerformanceTelemetry;
+class StickerCatalog;
+
 // The services an EditorModel works through. Tests pass fakes; whatever is
 // left empty gets the application's default when the model is made.
 struct EditorServices {
+    // Where operations are timed and recorded; default: PerformanceTelemetry::shared().
+    // Must outlive the model.
+    PerformanceTelemetry* telemetry = nullptr;
+
     // Modal questions; default: DialogEditorPrompts.
     std::shared_ptr<EditorPrompts> prompts;
+
+    // Sticker artwork; default: StickerCatalog::shared(). Must outlive the model.
+    const StickerCatalog* stickers = nullptr;
 
     // Output services (clipboard writer, export folder store) are added here
     // by the output module.

@@ -26,8 +26,9 @@ void PrintTo(const Revisions& r, std::ostream* os) {
 
 class EditorModelHistoryTest : public ::testing::Test {
 protected:
+    test::TestTelemetry telemetry;
     std::shared_ptr<test::FakePrompts> prompts = std::make_shared<test::FakePrompts>();
-    EditorModel model{test::fakeServices(prompts)};
+    EditorModel model{test::fakeServices(prompts, telemetry)};
 
     // One committed edit, the way the canvas makes one: change live, then commit.
     Annotation addBox(double x) {
@@ -284,7 +285,7 @@ TEST_F(EditorModelHistoryTest, DerivedValues) {
     };
     for (const Case& c : {Case{"", false, false}, Case{"   ", true, false},
                           Case{" \n\t", true, false}, Case{" x ", true, true}}) {
-        EditorModel fresh{test::fakeServices(prompts)};
+        EditorModel fresh{test::fakeServices(prompts, telemetry)};
         fresh.previewCanvasNote(QString::fromUtf8(c.note));
         EXPECT_EQ(fresh.hasCanvasContentToDiscard(), c.content) << '"' << c.note << '"';
         EXPECT_EQ(fresh.hasCanvasNote(), c.hasNote) << '"' << c.note << '"';

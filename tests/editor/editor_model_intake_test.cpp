@@ -57,8 +57,9 @@ QImage halfRedImage(int width, int height) {
 class EditorModelIntakeTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
+    test::TestTelemetry telemetry;
     std::shared_ptr<test::FakePrompts> prompts = std::make_shared<test::FakePrompts>();
-    EditorModel model{test::fakeServices(prompts)};
+    EditorModel model{test::fakeServices(prompts, telemetry)};
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
@@ -100,6 +101,18 @@ TEST_F(EditorModelIntakeTest, OpeningReplacesTheDocumentWithoutAskingOnAPristine
     EXPECT_EQ(model.historyRevision(), 1);
     // Opening a file does not change the size of the next blank canvas.
     EXPECT_EQ(model.blankCanvasSize(), QSizeF(1024, 1024));
+
+    const auto opened = telemetry.sink->records(TelemetryEvent::imageOpened);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(opened[0].failure().has_value());
+    auto expected = model.telemetrySnapshot().telemetryAttributes();
+    EXPECT_EQ(expected.at(TelemetryAttribute::imageWidth), TelemetryValue::integer(64));
+    EXPECT_EQ(expected.at(TelemetryAttribute::tool), TelemetryValue::string("arrow"));
+    for (const auto& [key, value] : expected) {
+        ASSERT_NE(test::attribute(opened[0], key), nullptr);
+        EXPECT_EQ(*test::attribute(opened[0], key), value);
+    }
+    EXPECT_NE(test::attribute(opened[0], TelemetryAttribute::duration), nullptr);
 }
 
 TEST_F(EditorModelIntakeTest, EveryInstalledFormatOpens) {
@@ -146,16 +159,22 @@ TEST_F(EditorModelIntakeTest, BadFilesGiveTheOpenErrorAndLeaveTheDocumentAlone) 
     struct Case {
         const char* name;
         QString file;
+        TelemetryFailure failure;
     };
+    const auto unsupported = TelemetryFailure::unsupportedImage;
+    const auto decode = TelemetryFailure::decodeFailed;
     const Case cases[] = {
-        {"zero bytes", writeBytes(QStringLiteral("empty.png"), {})},
-        {"truncated", writeBytes(QStringLiteral("truncated.png"), png.left(png.size() / 2))},
-        {"corrupt", writeBytes(QStringLiteral("corrupt.png"),
-                               png.left(40) + QByteArray(200, '\x5a') + png.mid(240))},
-        {"text named png", writeBytes(QStringLiteral("notes.png"), "just some text\n")},
-        {"directory", path(QStringLiteral("folder.png"))},
-        {"missing", path(QStringLiteral("nowhere.png"))},
-        {"beyond the allocation limit", writeBytes(QStringLiteral("bomb.png"), pngClaiming(30000, 30000))},
+        {"zero bytes", writeBytes(QStringLiteral("empty.png"), {}), unsupported},
+        {"truncated", writeBytes(QStringLiteral("truncated.png"), png.left(png.size() / 2)), decode},
+        {"corrupt",
+         writeBytes(QStringLiteral("corrupt.png"),
+                    png.left(40) + QByteArray(200, '\x5a') + png.mid(240)),
+         decode},
+        {"text named png", writeBytes(QStringLiteral("notes.png"), "just some text\n"), unsupported},
+        {"directory", path(QStringLiteral("folder.png")), unsupported},
+        {"missing", path(QStringLiteral("nowhere.png")), unsupported},
+        {"beyond the allocation limit",
+         writeBytes(QStringLiteral("bomb.png"), pngClaiming(30000, 30000)), decode},
     };
     addEdit();
     prompts->discard = true;
@@ -177,6 +196,10 @@ TEST_F(EditorModelIntakeTest, BadFilesGiveTheOpenErrorAndLeaveTheDocumentAlone) 
         EXPECT_EQ(model.image().cacheKey(), imageKey) << c.name;
         EXPECT_EQ(model.imageRevision(), imageRevision) << c.name;
         EXPECT_TRUE(model.canUndo()) << c.name;
+        const auto opened = telemetry.sink->records(TelemetryEvent::imageOpened);
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back().failure(), c.failure) << c.name;
+        EXPECT_EQ(test::attribute(opened.back(), TelemetryAttribute::imageWidth), nullptr);
     }
 }
 
@@ -191,6 +214,7 @@ TEST_F(EditorModelIntakeTest, DiscardQuestionGuardsUnsavedContent) {
               QStringLiteral("Open another image? Your unsaved annotations and canvas note will be lost."));
     EXPECT_EQ(model.snapshot(), before);
     EXPECT_FALSE(model.showingError());
+    EXPECT_TRUE(telemetry.sink->records(TelemetryEvent::imageOpened).empty());
 
     prompts->discard = true;
     EXPECT_TRUE(model.openImage(file));

@@ -9,8 +9,9 @@ namespace {
 
 class EditorModelNoteTest : public ::testing::Test {
 protected:
+    test::TestTelemetry telemetry;
     std::shared_ptr<test::FakePrompts> prompts = std::make_shared<test::FakePrompts>();
-    EditorModel model{test::fakeServices(prompts)};
+    EditorModel model{test::fakeServices(prompts, telemetry)};
 
     void makeDirty() {
         const CanvasSnapshot before = model.snapshot();
@@ -21,7 +22,7 @@ protected:
 
 TEST_F(EditorModelNoteTest, TypingAChangeAwayReturnsTheFlagToWhatItWas) {
     for (bool dirtyBefore : {false, true}) {
-        EditorModel fresh{test::fakeServices(prompts)};
+        EditorModel fresh{test::fakeServices(prompts, telemetry)};
         if (dirtyBefore) {
             const CanvasSnapshot before = fresh.snapshot();
             fresh.setAnnotations(

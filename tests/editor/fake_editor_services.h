@@ -2,10 +2,14 @@
 
 #include "editor/editor_model.h"
 #include "editor/editor_prompts.h"
+#include "performance/performance_telemetry.h"
+#include "telemetry/telemetry_sink.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -29,10 +33,65 @@ public:
     }
 };
 
-inline EditorServices fakeServices(const std::shared_ptr<FakePrompts>& prompts) {
+// Keeps every finished record, in the order they finished.
+class RecordingSink : public TelemetrySink {
+public:
+    class Span : public TelemetrySpan {
+    public:
+        explicit Span(RecordingSink& sink) : sink_(sink) {}
+        void end(const TelemetryRecord& record) override { sink_.record(record); }
+
+    private:
+        RecordingSink& sink_;
+    };
+
+    std::shared_ptr<TelemetrySpan> begin(TelemetryEvent, TelemetryTime,
+                                         const std::shared_ptr<TelemetrySpan>&) override {
+        return std::make_shared<Span>(*this);
+    }
+    void record(const TelemetryRecord& record) override {
+        std::lock_guard lock(mutex_);
+        records_.push_back(record);
+    }
+    std::vector<TelemetryRecord> records() {
+        std::lock_guard lock(mutex_);
+        return records_;
+    }
+    std::vector<TelemetryRecord> records(TelemetryEvent event) {
+        std::vector<TelemetryRecord> matching;
+        for (const TelemetryRecord& r : records()) {
+            if (r.event() == event) {
+                matching.push_back(r);
+            }
+        }
+        return matching;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<TelemetryRecord> records_;
+};
+
+// Telemetry of one test: a recording sink, and the local log in a folder of its own.
+struct TestTelemetry {
+    QTemporaryDir logFolder;
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    PerformanceTelemetry telemetry{PerformanceTelemetry::Options{
+        .fileURL = (logFolder.path() + QStringLiteral("/performance.jsonl")).toStdString(),
+        .sink = sink}};
+};
+
+inline EditorServices fakeServices(const std::shared_ptr<FakePrompts>& prompts,
+                                   TestTelemetry& telemetry) {
     EditorServices services;
     services.prompts = prompts;
+    services.telemetry = &telemetry.telemetry;
     return services;
+}
+
+inline const TelemetryValue* attribute(const TelemetryRecord& record, TelemetryAttribute key) {
+    const auto found = record.attributes().find(key);
+    return found == record.attributes().end() ? nullptr : &found->second;
 }
 
 } // namespace quibbet::test
