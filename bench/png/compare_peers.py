@@ -99,15 +99,15 @@ def png(build, work):
     ensure("vips", "libvips-tools")
     binary = os.path.join(build, "bench", "png", "bench_png")
     subprocess.run([binary, "--write-inputs", work], check=True)
-    mine = ours(binary, "encodePng/[01]/2/2/|renderScenePng|qtDefaultPng")
+    mine = ours(binary, "encodePng/[01]/1/2/|renderScenePng|qtDefaultPng")
     env = dict(os.environ, VIPS_CONCURRENCY="1")
-    print("PNG encoding, 4K, one thread (ours: level 2, adaptive filters)")
+    print("PNG encoding, 4K, one thread (ours: level 1, adaptive filters)")
     for which, name in ((0, "screenshot"), (1, "photo")):
         source = os.path.join(work, name + ".png")
         v, m = os.path.join(work, name + ".v"), os.path.join(work, name + ".mpc")
         subprocess.run(["vips", "copy", source, v], check=True)
         subprocess.run(["convert", source, m], check=True)
-        me = mine[f"encodePng/{which}/2/2/min_time:0.500"]
+        me = mine[f"encodePng/{which}/1/2/min_time:0.500"]
         qt = mine[f"qtDefaultPng/{which}/min_time:0.500"]
         out = os.path.join(work, "peer.png")
         print(f" {name}: ours {me['real_time']:.1f} ms, {me['bytes'] / 1e6:.2f} MB;"

@@ -51,15 +51,17 @@ void encodePng(benchmark::State& state)
                    (settings.filter == RowFilter::none ? "none"
                     : settings.filter == RowFilter::up ? "up"
                                                        : "adaptive"));
+    const QImage& image = picture(which);
+    quibbet::PngEncoder::encode(image, settings); // warms the encoder's working memory
     std::size_t size = 0;
     for (auto _ : state)
-        size = std::size_t(quibbet::PngEncoder::encode(picture(which), settings)->size());
+        size = std::size_t(quibbet::PngEncoder::encode(image, settings)->size());
     state.counters["bytes"] = double(size);
     state.counters["size_vs_qt"] = double(size) / qtSize(which);
 }
 BENCHMARK(encodePng)
-    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 6}, {int(RowFilter::none), int(RowFilter::up),
-                                             int(RowFilter::adaptive)}})
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 6}, {int(RowFilter::none), int(RowFilter::up),
+                                          int(RowFilter::adaptive)}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
 
@@ -67,9 +69,10 @@ void qtDefaultPng(benchmark::State& state)
 {
     const int which = int(state.range(0));
     state.SetLabel(which == 0 ? "screenshot" : "photo");
+    const QImage& image = picture(which);
     std::size_t size = 0;
     for (auto _ : state)
-        size = std::size_t(qtPng(picture(which)).size());
+        size = std::size_t(qtPng(image).size());
     state.counters["bytes"] = double(size);
 }
 BENCHMARK(qtDefaultPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -80,6 +83,7 @@ void renderScenePng(benchmark::State& state)
 {
     const std::vector<quibbet::Annotation> scene = quibbet::bench::renderScene();
     const QImage& photo = picture(1);
+    quibbet::ImageRendering::png(photo, QSizeF(photo.size()), {0, 0}, scene); // warm-up
     std::size_t size = 0;
     for (auto _ : state)
         size = std::size_t(

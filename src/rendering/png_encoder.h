@@ -15,8 +15,10 @@ enum class RowFilter {
               // absolute residuals (the usual heuristic)
 };
 
+// The defaults are the fastest pair that bench/png measured keeping files at
+// or below the size of Qt's own PNG writer, for screenshots and photographs.
 struct Settings {
-    int level = 3; // libdeflate compression level, 1 (fastest) to 12
+    int level = 1; // libdeflate compression level, 1 (fastest) to 12
     RowFilter filter = RowFilter::adaptive;
 };
 
