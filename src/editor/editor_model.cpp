@@ -70,6 +70,7 @@ EditorModel::EditorModel(EditorServices services, QObject* parent)
     if (!services_.prompts) {
         services_.prompts = std::make_shared<DialogEditorPrompts>();
     }
+    prepareOutputServices();
     image_ = blankImage(blankCanvasSize_);
     imageSize_ = blankCanvasSize_;
 }

@@ -7,13 +7,17 @@
 #include "document/rgba.h"
 #include "document/text_appearance.h"
 #include "editor/editor_services.h"
+#include "output/canvas_export.h"
 #include "performance/performance_snapshot.h"
+#include "telemetry/telemetry_operation.h"
 
 #include <QByteArray>
+#include <QClipboard>
 #include <QImage>
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
+#include <QStringList>
 #include <QString>
 #include <QUuid>
 
@@ -296,8 +300,39 @@ public:
     bool recalculateCanvasExtent();
 
     // --- Output commands ---------------------------------------------------------
-    // Declared by the output module (copy, save, change folder); implemented in
-    // editor_model_output.cpp.
+    // Implemented in editor_model_output.cpp. Each command ends running edits
+    // first and reports in the status message or as an error alert; `mode`
+    // picks the X11 selection instead of the clipboard.
+
+    void copyAnnotatedImage(QClipboard::Mode mode = QClipboard::Clipboard);
+    void copyImageOnly(QClipboard::Mode mode = QClipboard::Clipboard);
+    // Does nothing when the note is blank.
+    void copyNoteOnly(QClipboard::Mode mode = QClipboard::Clipboard);
+    // Asks for a folder when none is remembered; cancelling does nothing.
+    void saveToExportFolder();
+    void changeExportFolder();
+    // Renders the canvas and writes it (and the note) into `folder` without
+    // overwriting; the written paths, PNG first. `operation` replaces the
+    // command's own telemetry operation. Throws EditorError or CanvasSaveFailure.
+    QStringList saveCanvas(const QString& folder,
+                           const std::optional<QString>& baseName = std::nullopt,
+                           std::shared_ptr<TelemetryOperation> operation = nullptr,
+                           const CanvasExport::WriteOperation& write =
+                               CanvasExport::writeWithoutOverwriting);
+    // "Save to <folder>", or "Save…" while no folder is remembered.
+    QString saveButtonTitle() const;
+    ExportFolderStore& exportFolder() const;
+
+private:
+    struct ImageOutput;
+    void prepareOutputServices();
+    ImageOutput beginImageOutput(const std::optional<std::string>& copyMode,
+                                 std::shared_ptr<TelemetryOperation> parent);
+    QByteArray renderedPNG(const TelemetryOperation* parent);
+    // Renders, builds the clipboard item and writes it; the error's
+    // description when that failed.
+    std::optional<QString> copyImage(const std::string& copyMode, const QString& note,
+                                     QClipboard::Mode mode);
 
 Q_SIGNALS:
     void imageChanged();

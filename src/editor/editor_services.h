@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/editor_prompts.h"
+#include "output/clipboard_writer.h"
+#include "output/export_folder_store.h"
 
 
 #include <memory>
@@ -23,8 +25,10 @@ struct EditorServices {
     // Sticker artwork; default: StickerCatalog::shared(). Must outlive the model.
     const StickerCatalog* stickers = nullptr;
 
-    // Output services (clipboard writer, export folder store) are added here
-    // by the output module.
+    // Puts copies on the clipboard; default: SystemClipboardWriter.
+    std::shared_ptr<ClipboardWriter> clipboardWriter;
+    // The remembered export folder; default: a store over the application's settings.
+    std::shared_ptr<ExportFolderStore> exportFolder;
 };
 
 } // namespace quibbet
