@@ -24,7 +24,9 @@ namespace {
 
 constexpr std::int64_t summaryCountCap = 1000;
 
-std::int64_t capped(std::int64_t count) { return std::min(count, summaryCountCap); }
+std::int64_t capped(std::int64_t count) {
+    return std::min(count, summaryCountCap);
+}
 
 constexpr std::array<std::pair<PreferenceColour, TelemetryAttribute>, 13> colourCounters{{
     {PreferenceColour::espresso, TelemetryAttribute::colourEspressoCount},
@@ -61,8 +63,9 @@ void addCounts(TelemetryAttributes& attributes, const std::vector<const Annotati
                const std::array<std::pair<Value, TelemetryAttribute>, N>& counters,
                Classify classify) {
     for (const auto& [value, attribute] : counters) {
-        const auto count = std::count_if(annotations.begin(), annotations.end(),
-                                         [&](const Annotation* a) { return classify(*a) == value; });
+        const auto count =
+            std::count_if(annotations.begin(), annotations.end(),
+                          [&](const Annotation* a) { return classify(*a) == value; });
         attributes.insert_or_assign(attribute, TelemetryValue::integer(capped(count)));
     }
 }
@@ -80,7 +83,8 @@ TelemetryAttributes summaryAttributes(AnnotationKind kind,
         {TelemetryAttribute::countsCapped, TelemetryValue::boolean(count > summaryCountCap)},
     };
     if (copyMode)
-        attributes.insert_or_assign(TelemetryAttribute::copyMode, TelemetryValue::string(*copyMode));
+        attributes.insert_or_assign(TelemetryAttribute::copyMode,
+                                    TelemetryValue::string(*copyMode));
 
     if (kind != AnnotationKind::blur && kind != AnnotationKind::sticker) {
         addCounts(attributes, annotations, colourCounters,
@@ -161,23 +165,25 @@ void EditorModel::prepareOutputServices() {
         services_.exportFolder = std::make_shared<ExportFolderStore>();
 }
 
-ExportFolderStore& EditorModel::exportFolder() const { return *services_.exportFolder; }
+ExportFolderStore& EditorModel::exportFolder() const {
+    return *services_.exportFolder;
+}
 
 QString EditorModel::saveButtonTitle() const {
     const std::optional<QString>& name = services_.exportFolder->folderName();
     return name ? QStringLiteral("Save to ") + *name : QStringLiteral("Save…");
 }
 
-EditorModel::ImageOutput
-EditorModel::beginImageOutput(const std::optional<std::string>& copyMode,
-                              std::shared_ptr<TelemetryOperation> parent) {
+EditorModel::ImageOutput EditorModel::beginImageOutput(const std::optional<std::string>& copyMode,
+                                                       std::shared_ptr<TelemetryOperation> parent) {
     ImageOutput output;
     output.operation = std::move(parent);
     if (!output.operation) {
         TelemetryAttributes attributes{
             {TelemetryAttribute::preferenceSchema, TelemetryValue::integer(1)}};
         if (copyMode)
-            attributes.insert_or_assign(TelemetryAttribute::copyMode, TelemetryValue::string(*copyMode));
+            attributes.insert_or_assign(TelemetryAttribute::copyMode,
+                                        TelemetryValue::string(*copyMode));
         output.operation = services_.telemetry->beginOperation(
             copyMode ? TelemetryEvent::clipboardCopied : TelemetryEvent::canvasSaved,
             telemetrySnapshot(), attributes);
@@ -197,8 +203,8 @@ EditorModel::beginImageOutput(const std::optional<std::string>& copyMode,
 }
 
 QByteArray EditorModel::renderedPNG(const TelemetryOperation* parent) {
-    const auto operation =
-        services_.telemetry->beginOperation(TelemetryEvent::pngRendered, telemetrySnapshot(), {}, parent);
+    const auto operation = services_.telemetry->beginOperation(TelemetryEvent::pngRendered,
+                                                               telemetrySnapshot(), {}, parent);
     try {
         if (image_.isNull())
             throw EditorError(EditorError::Kind::noImage);
@@ -235,7 +241,8 @@ std::optional<QString> EditorModel::copyImage(const std::string& copyMode, const
 void EditorModel::copyAnnotatedImage(QClipboard::Mode mode) {
     finishInlineTextEditing();
     if (const auto failure = copyImage("image_and_note", canvasNote_, mode)) {
-        presentError(QStringLiteral("The canvas could not be copied to the clipboard. ") + *failure);
+        presentError(QStringLiteral("The canvas could not be copied to the clipboard. ") +
+                     *failure);
         return;
     }
     setStatusMessage(hasCanvasNote() ? QStringLiteral("Copied image and canvas note")

@@ -68,8 +68,7 @@ public:
     // for a folder first when none is remembered and once more when the
     // remembered one is unusable. Absent when the user cancelled (true/false
     // for a body without a result). The body's exceptions pass through.
-    template <class Body>
-    auto withFolder(Body&& body) {
+    template <class Body> auto withFolder(Body&& body) {
         using Result = std::invoke_result_t<Body, const QString&>;
         if constexpr (std::is_void_v<Result>) {
             return runWithFolder([&](const QString& folder) { body(folder); });

@@ -5,14 +5,17 @@
 namespace quibbet {
 
 SystemSettingsStore::SystemSettingsStore()
-    : settings_(std::make_unique<QSettings>(QStringLiteral("Quibbet"), QStringLiteral("Quibbet"))) {}
+    : settings_(std::make_unique<QSettings>(QStringLiteral("Quibbet"), QStringLiteral("Quibbet"))) {
+}
 
 SystemSettingsStore::SystemSettingsStore(const QString& iniFilePath)
     : settings_(std::make_unique<QSettings>(iniFilePath, QSettings::IniFormat)) {}
 
 SystemSettingsStore::~SystemSettingsStore() = default;
 
-QVariant SystemSettingsStore::value(const QString& key) const { return settings_->value(key); }
+QVariant SystemSettingsStore::value(const QString& key) const {
+    return settings_->value(key);
+}
 
 void SystemSettingsStore::setValue(const QString& key, const QVariant& value) {
     settings_->setValue(key, value);
@@ -34,6 +37,8 @@ void InMemorySettingsStore::setValue(const QString& key, const QVariant& value) 
     values_[key] = value;
 }
 
-void InMemorySettingsStore::remove(const QString& key) { values_.erase(key); }
+void InMemorySettingsStore::remove(const QString& key) {
+    values_.erase(key);
+}
 
 } // namespace quibbet

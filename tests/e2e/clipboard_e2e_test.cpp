@@ -57,8 +57,8 @@ protected:
             std::make_shared<ExportFolderStore>(std::make_shared<InMemorySettingsStore>());
         model = std::make_unique<EditorModel>(services);
         const CanvasSnapshot before = model->snapshot();
-        model->setAnnotations({Annotation{.kind = AnnotationKind::arrow,
-                                          .start = QPointF(100, 100), .end = QPointF(600, 400)}});
+        model->setAnnotations({Annotation{
+            .kind = AnnotationKind::arrow, .start = QPointF(100, 100), .end = QPointF(600, 400)}});
         model->commitTransaction(before);
     }
 
@@ -93,8 +93,8 @@ TEST_F(ClipboardEndToEnd, ImageAndNoteReachOtherApplicationsInEveryFormat) {
 
     const QStringList offered = targets();
     for (const char* type : {"image/png", "text/html", "text/plain", "text/rtf", "UTF8_STRING"})
-        EXPECT_TRUE(offered.contains(QString::fromUtf8(type))) << type << " not in "
-                                                               << offered.join(' ').toStdString();
+        EXPECT_TRUE(offered.contains(QString::fromUtf8(type)))
+            << type << " not in " << offered.join(' ').toStdString();
 
     const QByteArray png = clipboard(QStringLiteral("image/png"));
     QImage image;
@@ -118,8 +118,8 @@ TEST_F(ClipboardEndToEnd, ImageAndNoteReachOtherApplicationsInEveryFormat) {
     ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
     rtf.write(clipboard(QStringLiteral("text/rtf")));
     rtf.close();
-    const QString read = QString::fromUtf8(
-        run(unrtf, {QStringLiteral("--html"), rtf.fileName()}, dir.path()));
+    const QString read =
+        QString::fromUtf8(run(unrtf, {QStringLiteral("--html"), rtf.fileName()}, dir.path()));
     EXPECT_TRUE(read.contains(QStringLiteral("picture dimensions are 1024 by 1024")))
         << read.toStdString();
     EXPECT_TRUE(read.contains(QStringLiteral("Ship &lt;it&gt; &amp; &quot;then&quot; 'go'")))

@@ -74,11 +74,16 @@ std::optional<TelemetryValue> value(const TelemetryRecord& record, TelemetryAttr
     return found ? std::optional(*found) : std::nullopt;
 }
 
-TelemetryValue integer(std::int64_t n) { return TelemetryValue::integer(n); }
-TelemetryValue text(const char* t) { return TelemetryValue::string(t); }
+TelemetryValue integer(std::int64_t n) {
+    return TelemetryValue::integer(n);
+}
+TelemetryValue text(const char* t) {
+    return TelemetryValue::string(t);
+}
 
 Annotation arrow(QPointF start = {10, 10}) {
-    return Annotation{.kind = AnnotationKind::arrow, .start = start, .end = start + QPointF(40, 30)};
+    return Annotation{
+        .kind = AnnotationKind::arrow, .start = start, .end = start + QPointF(40, 30)};
 }
 
 TEST_F(EditorModelOutputTest, CopyingSaysWhatWentToTheClipboard) {
@@ -88,7 +93,8 @@ TEST_F(EditorModelOutputTest, CopyingSaysWhatWentToTheClipboard) {
         QString status;
         bool hasText;
     } cases[] = {
-        {"image_and_note", QStringLiteral(" hi "), QStringLiteral("Copied image and canvas note"), true},
+        {"image_and_note", QStringLiteral(" hi "), QStringLiteral("Copied image and canvas note"),
+         true},
         {"image_and_note", QString(), QStringLiteral("Copied to Clipboard"), false},
         {"image_and_note", QStringLiteral(" \n\t"), QStringLiteral("Copied to Clipboard"), false},
         {"image_only", QStringLiteral("hi"), QStringLiteral("Copied image only"), false},
@@ -154,7 +160,8 @@ TEST_F(EditorModelOutputTest, ARefusedCopyIsAnErrorAndSendsNoSummaries) {
         {&EditorModel::copyAnnotatedImage,
          QStringLiteral("The canvas could not be copied to the clipboard. "
                         "The operation could not be completed.")},
-        {&EditorModel::copyImageOnly, QStringLiteral("The image could not be copied to the clipboard.")},
+        {&EditorModel::copyImageOnly,
+         QStringLiteral("The image could not be copied to the clipboard.")},
         {&EditorModel::copyNoteOnly,
          QStringLiteral("The canvas note could not be copied to the clipboard.")},
     };
@@ -176,17 +183,21 @@ TEST_F(EditorModelOutputTest, ARefusedCopyIsAnErrorAndSendsNoSummaries) {
 TEST_F(EditorModelOutputTest, SummariesCountEachKindCappedAtAThousand) {
     std::vector<Annotation> annotations(1500, arrow());
     annotations.push_back(Annotation{.kind = AnnotationKind::blur, .rect = QRectF(0, 0, 20, 20)});
-    annotations.push_back(Annotation{.kind = AnnotationKind::line, .start = {1, 1}, .end = {50, 1},
-                                     .color = *RGBA::fromHex(PreferenceToken::hexString(PreferenceColour::blue)), .linePattern = LinePattern::dotted});
+    annotations.push_back(
+        Annotation{.kind = AnnotationKind::line,
+                   .start = {1, 1},
+                   .end = {50, 1},
+                   .color = *RGBA::fromHex(PreferenceToken::hexString(PreferenceColour::blue)),
+                   .linePattern = LinePattern::dotted});
     StickerAnnotationData happy;
     happy.assetID = QStringLiteral("happy");
     happy.artworkFrame = QRectF(0, 0, 40, 40);
     StickerAnnotationData unknown = happy;
     unknown.assetID = QStringLiteral("Happy");
-    for (const auto& sticker : {std::optional(happy), std::optional(unknown),
-                                std::optional<StickerAnnotationData>()}) {
-        annotations.push_back(Annotation{.kind = AnnotationKind::sticker,
-                                         .rect = QRectF(0, 0, 40, 40), .sticker = sticker});
+    for (const auto& sticker :
+         {std::optional(happy), std::optional(unknown), std::optional<StickerAnnotationData>()}) {
+        annotations.push_back(Annotation{
+            .kind = AnnotationKind::sticker, .rect = QRectF(0, 0, 40, 40), .sticker = sticker});
     }
     addAnnotations(std::move(annotations));
     model->copyImageOnly();

@@ -41,8 +41,9 @@ protected:
     }
 
     QStringList entries() const {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
-                                           QDir::Hidden, QDir::Name);
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+                       QDir::Name);
     }
 
     QTemporaryDir dir_;
@@ -168,8 +169,7 @@ TEST_F(SaveTest, AnImageThatCannotBeRemovedIsNamedInTheDescription) {
         const QString image = path("B.png");
         ASSERT_TRUE(QFile::remove(image));
         ASSERT_TRUE(QDir().mkpath(image + QStringLiteral("/inside")));
-        throw CanvasSaveFailure(QStringLiteral("The note could not be written."),
-                                {path("B.txt")});
+        throw CanvasSaveFailure(QStringLiteral("The note could not be written."), {path("B.txt")});
     };
     try {
         CanvasExport::save(png, QStringLiteral("note"), dir_.path(), QStringLiteral("B"),

@@ -90,7 +90,8 @@ TEST(HtmlEscaping, EscapesMarkupAndTurnsEveryLineBreakIntoBr) {
         QString note;
         QString expected;
     } cases[] = {
-        {QStringLiteral("a<b & \"c\" 'd'"), QStringLiteral("a&lt;b &amp; &quot;c&quot; &#39;d&#39;")},
+        {QStringLiteral("a<b & \"c\" 'd'"),
+         QStringLiteral("a&lt;b &amp; &quot;c&quot; &#39;d&#39;")},
         {QStringLiteral("x\r\ny\rz\nw"), QStringLiteral("x<br>y<br>z<br>w")},
         {QStringLiteral("&lt;"), QStringLiteral("&amp;lt;")},
         {QStringLiteral("\r\r\n\n"), QStringLiteral("<br><br><br>")},
@@ -114,8 +115,8 @@ TEST(HtmlDocument, IsTheFixedDocumentByteForByte) {
 
 TEST(RtfDocument, EmbedsThePngWithItsSizeThenThreeBreaksAndTheEscapedNote) {
     const QByteArray png = smallPng(3, 2);
-    const QByteArray rtf = CanvasExport::rtfDocument(
-        png, QStringLiteral("a{b}\\c\tcafé \U0001F600\r\nx\ry\nz"));
+    const QByteArray rtf =
+        CanvasExport::rtfDocument(png, QStringLiteral("a{b}\\c\tcafé \U0001F600\r\nx\ry\nz"));
     EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.constData();
     EXPECT_TRUE(rtf.endsWith("}"));
     EXPECT_TRUE(rtf.contains("{\\pict\\pngblip\\picw3\\pich2\\picwgoal45\\pichgoal30\n"));
@@ -153,7 +154,8 @@ TEST(RtfDocument, AnIndependentReaderFindsPictureAndNote) {
     reader.start(unrtf, {QStringLiteral("--html"), file.fileName()});
     ASSERT_TRUE(reader.waitForFinished(20000));
     const QString html = QString::fromUtf8(reader.readAllStandardOutput());
-    EXPECT_TRUE(html.contains(QStringLiteral("picture dimensions are 5 by 4"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("picture dimensions are 5 by 4")))
+        << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<font color=\"#000000\"><br>\n<br>\n<br>\n"
                                              "Look {here} \\ caf&eacute;")))
         << html.toStdString();
@@ -166,9 +168,8 @@ TEST(ClipboardItem, WithANoteCarriesRtfHtmlTextAndPngInThatOrder) {
     const QByteArray png = smallPng();
     const QString note = QStringLiteral(" word ");
     const std::unique_ptr<QMimeData> item = CanvasExport::clipboardItem(png, note);
-    EXPECT_EQ(item->formats(),
-              (QStringList{"text/rtf", "text/html", "text/plain;charset=utf-8", "text/plain",
-                           "image/png"}));
+    EXPECT_EQ(item->formats(), (QStringList{"text/rtf", "text/html", "text/plain;charset=utf-8",
+                                            "text/plain", "image/png"}));
     EXPECT_EQ(item->data("text/rtf"), CanvasExport::rtfDocument(png, note));
     EXPECT_EQ(item->data("text/html"), CanvasExport::htmlDocument(png, note));
     EXPECT_EQ(item->data("text/plain;charset=utf-8"), QByteArray(" word "));

@@ -1,5 +1,5 @@
-#include "output/clipboard_writer.h"
 #include "output/clipboard_failure.h"
+#include "output/clipboard_writer.h"
 
 #include <QGuiApplication>
 #include <QMimeData>

@@ -80,7 +80,8 @@ TEST_F(ExportFolderStoreTest, TheFirstChoiceIsRememberedAcrossStores) {
     QSignalSpy nameChanged(store_.get(), &ExportFolderStore::folderNameChanged);
     EXPECT_EQ(runBody(), exports);
     EXPECT_EQ(defaults_->value(ExportFolderStore::bookmarkKey).toByteArray(), exports.toUtf8());
-    EXPECT_EQ(defaults_->value(ExportFolderStore::folderNameKey), QVariant(QStringLiteral("Exports")));
+    EXPECT_EQ(defaults_->value(ExportFolderStore::folderNameKey),
+              QVariant(QStringLiteral("Exports")));
     EXPECT_EQ(store_->folderName(), QStringLiteral("Exports"));
     EXPECT_EQ(nameChanged.count(), 1);
 
@@ -192,7 +193,8 @@ TEST_F(ExportFolderStoreTest, ARenamedFolderShowsItsNewNameButKeepsTheStoredOne)
     store_->resolveBookmark = [after](const QByteArray&) { return ResolvedBookmark{after, false}; };
     EXPECT_EQ(runBody(), after);
     EXPECT_EQ(store_->folderName(), QStringLiteral("After"));
-    EXPECT_EQ(defaults_->value(ExportFolderStore::folderNameKey), QVariant(QStringLiteral("Before")));
+    EXPECT_EQ(defaults_->value(ExportFolderStore::folderNameKey),
+              QVariant(QStringLiteral("Before")));
 }
 
 TEST(SystemSettingsStore, KeepsBytesAsBytesAndTextAsTextAcrossInstances) {

@@ -24,11 +24,11 @@ int main(int argc, char** argv) {
 
     const QByteArray png = tag + QByteArray(256 * 1024, '.');
     for (int round = 0; round < rounds; ++round) {
-        const QString base = QStringLiteral("quibbet_2026-01-01--00-00_canvas-") +
-                             QString::number(round / 4);
+        const QString base =
+            QStringLiteral("quibbet_2026-01-01--00-00_canvas-") + QString::number(round / 4);
         try {
-            const QStringList written = quibbet::CanvasExport::save(
-                png, QString::fromUtf8(tag + " note"), folder, base);
+            const QStringList written =
+                quibbet::CanvasExport::save(png, QString::fromUtf8(tag + " note"), folder, base);
             std::printf("saved %s\n", written.join(QLatin1Char('|')).toUtf8().constData());
         } catch (const quibbet::CanvasSaveFailure& failure) {
             std::printf("failed %s\n", failure.errorDescription().toUtf8().constData());
