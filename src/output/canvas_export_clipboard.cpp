@@ -38,6 +38,25 @@ std::optional<PixelSize> pngPixelSize(const QByteArray& png) {
     return PixelSize{qFromBigEndian<quint32>(bytes + 16), qFromBigEndian<quint32>(bytes + 20)};
 }
 
+// The picture data as lowercase hex in lines of 128 digits, written straight
+// into the document: a screenshot's PNG runs to megabytes, and the copy
+// command waits for this on the main thread.
+void appendHexLines(QByteArray& out, const QByteArray& bytes) {
+    constexpr qsizetype bytesPerLine = hexCharsPerLine / 2;
+    static constexpr char digits[] = "0123456789abcdef";
+    const qsizetype lines = (bytes.size() + bytesPerLine - 1) / bytesPerLine;
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size() * 2 + lines);
+    char* at = out.data() + start;
+    const auto* in = reinterpret_cast<const uchar*>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        *at++ = digits[in[i] >> 4];
+        *at++ = digits[in[i] & 0x0f];
+        if ((i + 1) % bytesPerLine == 0 || i + 1 == bytes.size())
+            *at++ = '\n';
+    }
+}
+
 void appendRtfEscaped(QByteArray& out, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
@@ -100,7 +119,7 @@ QByteArray rtfDocument(const QByteArray& png, const QString& note) {
         throw ClipboardFailure();
 
     QByteArray rtf;
-    rtf.reserve(png.size() * 2 + png.size() / hexCharsPerLine + note.size() * 2 + 512);
+    rtf.reserve(png.size() * 2 + png.size() / (hexCharsPerLine / 2) + note.size() * 8 + 512);
     rtf += "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n"
            "{\\fonttbl{\\f0\\fswiss\\fcharset0 Inter;}}\n"
            "{\\colortbl;\\red0\\green0\\blue0;}\n"
@@ -109,11 +128,7 @@ QByteArray rtfDocument(const QByteArray& png, const QString& note) {
            QByteArray::number(size->height) + "\\picwgoal" +
            QByteArray::number(static_cast<quint64>(size->width) * twipsPerPixel) + "\\pichgoal" +
            QByteArray::number(static_cast<quint64>(size->height) * twipsPerPixel) + "\n";
-    const QByteArray hex = png.toHex();
-    for (qsizetype at = 0; at < hex.size(); at += hexCharsPerLine) {
-        rtf.append(hex.constData() + at, std::min<qsizetype>(hexCharsPerLine, hex.size() - at));
-        rtf += '\n';
-    }
+    appendHexLines(rtf, png);
     rtf += "}";
     // The three line breaks and the note carry the note's font: 14 pt, black.
     rtf += "\\f0\\fs28\\cf1\\par\n\\par\n\\par\n";
