@@ -1,6 +1,7 @@
 #include "app/editor_window.h"
 #include "editor/dialog_editor_prompts.h"
 #include "editor/editor_model.h"
+#include "performance/performance_telemetry.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     EditorWindow window(model);
     prompts->setParentWindow(&window);
     window.show();
+    // The local performance log and the stall monitor run for every launch.
+    PerformanceTelemetry::shared().start();
 
     // A file handed over on the command line opens as soon as the window shows.
     const QStringList arguments = QApplication::arguments();

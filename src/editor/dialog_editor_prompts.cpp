@@ -3,15 +3,19 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QStringList>
 
 namespace quibbet {
 
 QString DialogEditorPrompts::imageNameFilter() {
+    // One filter for every type the installed decoders read, so the panel
+    // offers all images at once.
+    const QMimeDatabase types;
     QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    for (const QByteArray& name : QImageReader::supportedMimeTypes()) {
+        patterns << types.mimeTypeForName(QString::fromLatin1(name)).globPatterns();
     }
     patterns.removeDuplicates();
     return QStringLiteral("Images (%1)").arg(patterns.join(u' '));

@@ -22,7 +22,7 @@ public:
     std::optional<QString> chooseImageFile() override;
     bool confirmDiscard(const QString& message) override;
 
-    // "Images (*.png *.jpg ...)" from every format the installed plugins read.
+    // "Images (*.png *.jpg ...)" from every type the installed plugins read.
     static QString imageNameFilter();
 
 private:

@@ -1,0 +1,67 @@
+#include "app/canvas_image_view.h"
+#include "app/editor_window.h"
+#include "editor/editor_model.h"
+#include "editor/editor_prompts.h"
+#include "performance/performance_telemetry.h"
+#include "support/test_support.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quibbet {
+namespace {
+
+class NoPrompts : public EditorPrompts {
+public:
+    std::optional<QString> chooseImageFile() override { return std::nullopt; }
+    bool confirmDiscard(const QString&) override { return false; }
+};
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    PerformanceTelemetry telemetry{PerformanceTelemetry::Options{
+        .fileURL = (folder.path() + QStringLiteral("/performance.jsonl")).toStdString()}};
+    EditorModel model{[this] {
+        EditorServices services;
+        services.telemetry = &telemetry;
+        services.prompts = std::make_shared<NoPrompts>();
+        return services;
+    }()};
+    EditorWindow window{model};
+};
+
+TEST_F(EditorWindowTest, ShowsTheBlankCanvasFittedInsideTheMargin) {
+    window.show();
+    ASSERT_TRUE(test::spinUntil([&] { return model.imageRevision() > 0; }));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quibbet"));
+    EXPECT_EQ(window.size(), QSize(900, 972));
+    // The fresh canvas fills the window less 20 points on every side.
+    EXPECT_EQ(model.imageSize(), QSizeF(860, 932));
+    EXPECT_EQ(window.canvas()->canvasRect(), QRectF(20, 20, 860, 932));
+
+    const QImage shot = window.grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    EXPECT_EQ(shot.pixelColor(QPoint(450, 486) * dpr), QColor(Qt::white));
+    EXPECT_NE(shot.pixelColor(QPoint(5, 5) * dpr), QColor(Qt::white));
+}
+
+TEST_F(EditorWindowTest, AnOpenedImageIsShownFittedAndCentred) {
+    QImage wide(1720, 400, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const QString file = folder.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(wide.save(file));
+    window.show();
+    ASSERT_TRUE(model.openImage(file));
+    // Half size fits 860 points across; centred vertically.
+    EXPECT_EQ(window.canvas()->canvasRect(), QRectF(20, 386, 860, 200));
+    const QImage shot = window.grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    EXPECT_EQ(shot.pixelColor(QPoint(450, 486) * dpr), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(QPoint(450, 100) * dpr), QColor(Qt::red));
+}
+
+} // namespace
+} // namespace quibbet
