@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -220,6 +221,30 @@ TEST_F(EditorModelIntakeTest, DiscardQuestionGuardsUnsavedContent) {
     EXPECT_TRUE(model.openImage(file));
     EXPECT_TRUE(model.annotations().empty());
     EXPECT_FALSE(model.canUndo());
+}
+
+TEST_F(EditorModelIntakeTest, CopyingKeepsTheQuestionSavingAnswersIt) {
+    struct IgnoringClipboard : ClipboardWriter {
+        void write(std::unique_ptr<QMimeData>, QClipboard::Mode) override {}
+    };
+    EditorServices services = test::fakeServices(prompts, telemetry);
+    services.clipboardWriter = std::make_shared<IgnoringClipboard>();
+    EditorModel edited(std::move(services));
+    const CanvasSnapshot before = edited.snapshot();
+    edited.setAnnotations({Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 30, 30)}});
+    edited.commitTransaction(before);
+    const QString next = writeImage(QStringLiteral("next.png"), halfRedImage(8, 8), "png");
+    prompts->discard = false;
+
+    edited.copyImageOnly();
+    ASSERT_EQ(edited.statusMessage(), QStringLiteral("Copied image only"));
+    EXPECT_FALSE(edited.openImage(next));
+    EXPECT_EQ(prompts->discardQuestions.size(), 1u);
+
+    QTemporaryDir exportFolder;
+    edited.saveCanvas(exportFolder.path());
+    EXPECT_TRUE(edited.openImage(next));
+    EXPECT_EQ(prompts->discardQuestions.size(), 1u);
 }
 
 TEST_F(EditorModelIntakeTest, NothingToDiscardMeansNoQuestion) {
