@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <random>
+#include <string>
 
 namespace {
 

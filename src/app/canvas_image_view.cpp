@@ -25,7 +25,9 @@ QRectF CanvasImageView::canvasRect() const {
     return EditorLayout::canvasRect(model_.imageSize(), QRectF(rect()), 1, QPointF(0, 0));
 }
 
-void CanvasImageView::fitBlankCanvas() { model_.fitPristineBlankCanvas(QSizeF(size())); }
+void CanvasImageView::fitBlankCanvas() {
+    model_.fitPristineBlankCanvas(QSizeF(size()));
+}
 
 void CanvasImageView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -49,8 +51,8 @@ void CanvasImageView::paintEvent(QPaintEvent*) {
     // it; the image sits at canvas point (0, 0).
     const double scale = target.width() / model_.imageSize().width();
     const QRectF imageRect(target.left() - model_.canvasOrigin().x() * scale,
-                           target.top() - model_.canvasOrigin().y() * scale,
-                           image.width() * scale, image.height() * scale);
+                           target.top() - model_.canvasOrigin().y() * scale, image.width() * scale,
+                           image.height() * scale);
     painter.fillRect(target, Qt::white);
     painter.drawImage(imageRect, image);
 }

@@ -30,7 +30,8 @@ EditorWindow::EditorWindow(EditorModel& model, QWidget* parent)
             if (!model.showingError()) {
                 return;
             }
-            QMessageBox::warning(this, QString::fromUtf8(title), model.errorMessage().value_or(QString()));
+            QMessageBox::warning(this, QString::fromUtf8(title),
+                                 model.errorMessage().value_or(QString()));
             model.setShowingError(false);
         });
     });

@@ -56,9 +56,9 @@ bool assignIfDifferent(QImage& field, QImage value) {
 
 EditorModel::EditorModel(EditorServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
-    for (AnnotationTool tool : {AnnotationTool::arrow, AnnotationTool::line, AnnotationTool::blur,
-                                AnnotationTool::text, AnnotationTool::square,
-                                AnnotationTool::circle}) {
+    for (AnnotationTool tool :
+         {AnnotationTool::arrow, AnnotationTool::line, AnnotationTool::blur, AnnotationTool::text,
+          AnnotationTool::square, AnnotationTool::circle}) {
         defaultColors_[tool] = RGBA::coral();
     }
     if (services_.telemetry == nullptr) {
@@ -146,10 +146,10 @@ void EditorModel::setSelectedAnnotationID(std::optional<QUuid> id) {
     if (selectedAnnotationID_ == id) {
         return;
     }
+    // A running size gesture or appearance transaction belongs to the
+    // annotation it began on, so it ends before another one is selected.
     endTextSizeAdjustment();
     commitAppearanceTransaction();
-    // Ending those can itself change the selection only through this setter,
-    // which would already have announced it.
     if (assignIfDifferent(selectedAnnotationID_, std::move(id))) {
         Q_EMIT selectedAnnotationIDChanged();
     }
@@ -262,9 +262,10 @@ PerformanceSnapshot EditorModel::telemetrySnapshot() const {
     result.imageWidth = std::llround(imageSize_.width());
     result.imageHeight = std::llround(imageSize_.height());
     result.annotationCount = static_cast<std::int64_t>(annotations_.size());
-    result.blurAnnotationCount = std::count_if(
-        annotations_.cbegin(), annotations_.cend(),
-        [](const Annotation& annotation) { return annotation.kind == AnnotationKind::blur; });
+    result.blurAnnotationCount =
+        std::count_if(annotations_.cbegin(), annotations_.cend(), [](const Annotation& annotation) {
+            return annotation.kind == AnnotationKind::blur;
+        });
     result.tool = rawValue(activeTool_).toStdString();
     return result;
 }

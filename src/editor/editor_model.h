@@ -17,8 +17,8 @@
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <deque>
@@ -314,11 +314,10 @@ public:
     // Renders the canvas and writes it (and the note) into `folder` without
     // overwriting; the written paths, PNG first. `operation` replaces the
     // command's own telemetry operation. Throws EditorError or CanvasSaveFailure.
-    QStringList saveCanvas(const QString& folder,
-                           const std::optional<QString>& baseName = std::nullopt,
-                           std::shared_ptr<TelemetryOperation> operation = nullptr,
-                           const CanvasExport::WriteOperation& write =
-                               CanvasExport::writeWithoutOverwriting);
+    QStringList
+    saveCanvas(const QString& folder, const std::optional<QString>& baseName = std::nullopt,
+               std::shared_ptr<TelemetryOperation> operation = nullptr,
+               const CanvasExport::WriteOperation& write = CanvasExport::writeWithoutOverwriting);
     // "Save to <folder>", or "Save…" while no folder is remembered.
     QString saveButtonTitle() const;
     ExportFolderStore& exportFolder() const;

@@ -14,10 +14,14 @@ namespace quibbet {
 
 namespace {
 
-template <class E> std::string raw(E value) { return rawValue(value).toStdString(); }
+template <class E> std::string raw(E value) {
+    return rawValue(value).toStdString();
+}
 
 // The painted bounds follow the artwork and note after every change.
-void repaint(Annotation& annotation) { annotation.rect = AnnotationGeometry::paintedBounds(annotation); }
+void repaint(Annotation& annotation) {
+    annotation.rect = AnnotationGeometry::paintedBounds(annotation);
+}
 
 TelemetryAttributes addedAttributes(const Annotation& annotation) {
     TelemetryAttributes attributes{
@@ -82,10 +86,12 @@ void EditorModel::addAnnotation(const Annotation& annotation) {
 std::optional<Annotation> EditorModel::makeSticker(QPointF at, double viewScale) {
     const std::optional<StickerAsset> asset = services_.stickers->asset(defaultStickerAssetID_);
     if (!asset) {
-        presentError(services_.stickers->error().value_or(QString::fromUtf8(stickerUnavailableMessage)));
+        presentError(
+            services_.stickers->error().value_or(QString::fromUtf8(stickerUnavailableMessage)));
         return std::nullopt;
     }
-    const double width = std::max(defaultStickerWidth_ / usableScale(viewScale), minimumStickerWidth);
+    const double width =
+        std::max(defaultStickerWidth_ / usableScale(viewScale), minimumStickerWidth);
     const double height = width * asset->visibleAspectRatio();
     StickerAnnotationData sticker{
         .assetID = asset->id(),
@@ -146,8 +152,7 @@ void EditorModel::setSelectedStickerAsset(const QString& assetID) {
         const double height = frame.width() * asset->visibleAspectRatio();
         // A lone sticker keeps its centre; one with a note keeps its top, so
         // the note beside it does not jump.
-        const double top =
-            sticker.textBoxEnabled ? frame.top() : frame.center().y() - height / 2;
+        const double top = sticker.textBoxEnabled ? frame.top() : frame.center().y() - height / 2;
         frame.setTop(top);
         frame.setHeight(height);
         sticker.artworkFrame = frame;

@@ -37,9 +37,13 @@ void EditorModel::clearHistory() {
     bumpHistoryRevision();
 }
 
-void EditorModel::undo() { stepHistory(undoStack_, redoStack_); }
+void EditorModel::undo() {
+    stepHistory(undoStack_, redoStack_);
+}
 
-void EditorModel::redo() { stepHistory(redoStack_, undoStack_); }
+void EditorModel::redo() {
+    stepHistory(redoStack_, undoStack_);
+}
 
 void EditorModel::stepHistory(std::deque<CanvasSnapshot>& from, std::deque<CanvasSnapshot>& to) {
     finishInlineTextEditing();
@@ -67,14 +71,18 @@ void EditorModel::commitTransaction(const CanvasSnapshot& previous) {
     markEdited();
 }
 
-void EditorModel::noteCanvasChange() { bumpCanvasRevision(); }
+void EditorModel::noteCanvasChange() {
+    bumpCanvasRevision();
+}
 
 void EditorModel::noteAnnotationGeometryChange() {
     recalculateCanvasExtent();
     bumpCanvasRevision();
 }
 
-void EditorModel::notePendingTextEdit() { markEdited(); }
+void EditorModel::notePendingTextEdit() {
+    markEdited();
+}
 
 void EditorModel::finishInlineTextEditing() {
     finishCanvasNoteEditing();

@@ -135,7 +135,8 @@ void EditorModel::fitPristineBlankCanvas(QSizeF size) {
         return;
     }
     const std::optional<QSizeF> fitted = EditorLayout::blankCanvasSize(size);
-    if (!fitted || (fitted->width() == imageSize_.width() && fitted->height() == imageSize_.height())) {
+    if (!fitted ||
+        (fitted->width() == imageSize_.width() && fitted->height() == imageSize_.height())) {
         return;
     }
     QImage blank = blankImage(*fitted);

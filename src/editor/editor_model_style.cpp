@@ -16,7 +16,9 @@ namespace quibbet {
 
 namespace {
 
-template <class E> std::string raw(E value) { return rawValue(value).toStdString(); }
+template <class E> std::string raw(E value) {
+    return rawValue(value).toStdString();
+}
 
 const QString factoryDefaultSticker = QStringLiteral("happy");
 
@@ -127,8 +129,7 @@ void EditorModel::chooseAnnotationColour(const RGBA& colour, AnnotationTool tool
     if (!kind || *kind == AnnotationKind::blur || *kind == AnnotationKind::sticker) {
         return;
     }
-    const PreferenceColourKind colourKind =
-        *fromRawValue<PreferenceColourKind>(rawValue(*kind));
+    const PreferenceColourKind colourKind = *fromRawValue<PreferenceColourKind>(rawValue(*kind));
     const std::optional<Annotation> selected = selectedAnnotation();
     if (selected && selected->kind == *kind) {
         const RGBA old = selected->color;
@@ -153,8 +154,8 @@ void EditorModel::chooseAnnotationColour(const RGBA& colour, AnnotationTool tool
     if (!samePreferenceColour(current, colour)) {
         const PreferenceColour from = PreferenceToken::colour(current);
         const PreferenceColour to = PreferenceToken::colour(colour);
-        recordPreference({raw(colourKind), "colour", PreferenceContext::defaults, raw(from), raw(to),
-                          from == PreferenceColour::collarCoral,
+        recordPreference({raw(colourKind), "colour", PreferenceContext::defaults, raw(from),
+                          raw(to), from == PreferenceColour::collarCoral,
                           to == PreferenceColour::collarCoral});
     }
 }
@@ -301,7 +302,8 @@ void EditorModel::recordPreference(const PreferenceChange& change) {
         {TelemetryAttribute::preferenceContext, TelemetryValue::string(raw(change.context))},
         {TelemetryAttribute::preferenceFrom, TelemetryValue::string(change.from)},
         {TelemetryAttribute::preferenceTo, TelemetryValue::string(change.to)},
-        {TelemetryAttribute::fromFactoryDefault, TelemetryValue::boolean(change.fromFactoryDefault)},
+        {TelemetryAttribute::fromFactoryDefault,
+         TelemetryValue::boolean(change.fromFactoryDefault)},
         {TelemetryAttribute::toFactoryDefault, TelemetryValue::boolean(change.toFactoryDefault)},
     };
     services_.telemetry
@@ -322,7 +324,9 @@ void EditorModel::beginAppearanceTransaction() {
     appearanceTransaction_ = snapshot();
 }
 
-void EditorModel::endAppearanceTransaction() { commitAppearanceTransaction(); }
+void EditorModel::endAppearanceTransaction() {
+    commitAppearanceTransaction();
+}
 
 void EditorModel::commitAppearanceTransaction() {
     if (!appearanceTransaction_) {
@@ -368,11 +372,11 @@ void EditorModel::setTextFontSize(double size) {
                                       TextAnnotationLayout::sizeRange.upper);
     const std::optional<Annotation> selected = selectedAnnotation();
     if (selected && selected->kind == AnnotationKind::text) {
-        const auto* onAnnotation =
-            textSizeAdjustment_ ? std::get_if<TextSizeOnAnnotation>(&*textSizeAdjustment_) : nullptr;
+        const auto* onAnnotation = textSizeAdjustment_
+                                       ? std::get_if<TextSizeOnAnnotation>(&*textSizeAdjustment_)
+                                       : nullptr;
         if (!textSizeAdjustment_ || (onAnnotation != nullptr && onAnnotation->id == selected->id)) {
-            updateSelected(
-                [&](Annotation& a) { a = TextAnnotationLayout::resized(a, clamped); });
+            updateSelected([&](Annotation& a) { a = TextAnnotationLayout::resized(a, clamped); });
         }
         return;
     }

@@ -4,7 +4,6 @@
 #include "output/clipboard_writer.h"
 #include "output/export_folder_store.h"
 
-
 #include <memory>
 
 namespace quibbet {

@@ -46,13 +46,15 @@ TEST(DialogEditorPromptsTest, DiscardAlertAsksWithItsOwnWordsAndOnlyDiscardDisca
             for (QAbstractButton* button : box.buttons()) {
                 buttons << button->text();
             }
-            defaultButton = box.defaultButton() != nullptr ? box.defaultButton()->text() : QString();
+            defaultButton =
+                box.defaultButton() != nullptr ? box.defaultButton()->text() : QString();
             if (c.answer == Answer::escape) {
                 QTest::keyClick(&box, Qt::Key_Escape);
                 return;
             }
-            const QString wanted = c.answer == Answer::discardChanges ? QStringLiteral("Discard Changes")
-                                                                      : QStringLiteral("Continue Editing");
+            const QString wanted = c.answer == Answer::discardChanges
+                                       ? QStringLiteral("Discard Changes")
+                                       : QStringLiteral("Continue Editing");
             for (QAbstractButton* button : box.buttons()) {
                 if (button->text() == wanted) {
                     button->click();
@@ -62,7 +64,8 @@ TEST(DialogEditorPromptsTest, DiscardAlertAsksWithItsOwnWordsAndOnlyDiscardDisca
         EXPECT_EQ(prompts.confirmDiscard(QStringLiteral("Lose it all?")), c.discarded);
         EXPECT_EQ(title, QStringLiteral("Unsaved annotations"));
         EXPECT_EQ(informative, QStringLiteral("Lose it all?"));
-        EXPECT_EQ(buttons, (QStringList{QStringLiteral("Continue Editing"), QStringLiteral("Discard Changes")}));
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("Continue Editing"),
+                                        QStringLiteral("Discard Changes")}));
         EXPECT_EQ(defaultButton, QStringLiteral("Continue Editing"));
     }
 }

@@ -18,7 +18,9 @@ protected:
     EditorModel model{test::fakeServices(prompts, telemetry)};
     int messageEditRequests = 0;
 
-    void SetUp() override { model.editSelectedStickerMessage = [this] { ++messageEditRequests; }; }
+    void SetUp() override {
+        model.editSelectedStickerMessage = [this] { ++messageEditRequests; };
+    }
 
     Annotation placeSticker(QPointF at = QPointF(400, 400)) {
         std::optional<Annotation> sticker = model.makeSticker(at, 1);
@@ -33,8 +35,10 @@ TEST_F(EditorModelEditingTest, AddingSelectsRecordsOneStepAndIsUndoneInOne) {
     model.setStatusMessage(QStringLiteral("Copied to Clipboard"));
     const int canvas = model.canvasRevision();
     const int history = model.historyRevision();
-    const Annotation arrow{.kind = AnnotationKind::arrow, .start = QPointF(5, 5),
-                           .end = QPointF(300, 200), .color = *RGBA::fromHex(u"#43B86B"),
+    const Annotation arrow{.kind = AnnotationKind::arrow,
+                           .start = QPointF(5, 5),
+                           .end = QPointF(300, 200),
+                           .color = *RGBA::fromHex(u"#43B86B"),
                            .arrowPathStyle = ArrowPathStyle::quadratic};
     model.addAnnotation(arrow);
     EXPECT_EQ(model.selectedAnnotationID(), arrow.id);
@@ -71,10 +75,13 @@ TEST_F(EditorModelEditingTest, TelemetryAttributesFollowTheKind) {
         std::string value;
     };
     const Case cases[] = {
-        {Annotation{.kind = AnnotationKind::line, .start = QPointF(0, 0), .end = QPointF(50, 0),
+        {Annotation{.kind = AnnotationKind::line,
+                    .start = QPointF(0, 0),
+                    .end = QPointF(50, 0),
                     .linePattern = LinePattern::dotted},
          TelemetryAttribute::linePattern, "dotted"},
-        {Annotation{.kind = AnnotationKind::text, .rect = QRectF(0, 0, 90, 40),
+        {Annotation{.kind = AnnotationKind::text,
+                    .rect = QRectF(0, 0, 90, 40),
                     .textAppearance = TextAppearance::fromPreset(TextStylePreset::note, 60)},
          TelemetryAttribute::textPreset, "note"},
         {Annotation{.kind = AnnotationKind::circle, .rect = QRectF(0, 0, 90, 40)},
@@ -84,7 +91,8 @@ TEST_F(EditorModelEditingTest, TelemetryAttributesFollowTheKind) {
     };
     for (const Case& c : cases) {
         model.addAnnotation(c.annotation);
-        const TelemetryRecord record = telemetry.sink->records(TelemetryEvent::annotationAdded).back();
+        const TelemetryRecord record =
+            telemetry.sink->records(TelemetryEvent::annotationAdded).back();
         ASSERT_NE(test::attribute(record, c.present), nullptr) << c.value;
         EXPECT_EQ(*test::attribute(record, c.present), TelemetryValue::string(c.value));
     }
@@ -112,8 +120,8 @@ TEST_F(EditorModelEditingTest, StickerSizeFollowsTheViewScaleWithinLimits) {
         double viewScale;
         double width;
     };
-    for (const Case& c : {Case{0.005, 20000}, Case{0.01, 20000}, Case{qQNaN(), 20000},
-                          Case{1, 200}, Case{10, 24}}) {
+    for (const Case& c : {Case{0.005, 20000}, Case{0.01, 20000}, Case{qQNaN(), 20000}, Case{1, 200},
+                          Case{10, 24}}) {
         const std::optional<Annotation> sticker = model.makeSticker(QPointF(100, 50), c.viewScale);
         ASSERT_TRUE(sticker.has_value());
         const StickerAnnotationData& payload = *sticker->sticker;
@@ -160,7 +168,8 @@ TEST_F(EditorModelEditingTest, ShowingTheNoteIsOneStepAndOpensTheMessageEditor) 
     EXPECT_TRUE(selectedPayload().textBoxEnabled);
     EXPECT_EQ(messageEditRequests, 1);
     EXPECT_EQ(model.undoStack().size(), steps + 1);
-    EXPECT_EQ(model.selectedAnnotation()->rect, AnnotationGeometry::paintedBounds(*model.selectedAnnotation()));
+    EXPECT_EQ(model.selectedAnnotation()->rect,
+              AnnotationGeometry::paintedBounds(*model.selectedAnnotation()));
 
     model.toggleSelectedStickerTextBox(true); // already shown
     model.showSelectedStickerNote(StickerNotePosition::top);
@@ -201,7 +210,8 @@ TEST_F(EditorModelEditingTest, ChangingTheArtworkKeepsTheWidthAndReportsTheChang
     model.setSelectedStickerAsset(QStringLiteral("stop"));
     const QRectF before = placed.sticker->artworkFrame;
     const QRectF after = selectedPayload().artworkFrame;
-    const double ratio = StickerCatalog::shared().asset(QStringLiteral("stop"))->visibleAspectRatio();
+    const double ratio =
+        StickerCatalog::shared().asset(QStringLiteral("stop"))->visibleAspectRatio();
     EXPECT_EQ(selectedPayload().assetID, QStringLiteral("stop"));
     EXPECT_DOUBLE_EQ(after.width(), before.width());
     EXPECT_DOUBLE_EQ(after.left(), before.left());

@@ -128,8 +128,8 @@ TEST_F(EditorModelIntakeTest, EveryInstalledFormatOpens) {
             ADD_FAILURE() << "no writer for " << format;
             continue;
         }
-        const QString file =
-            writeImage(QStringLiteral("image.") + QString::fromLatin1(format), halfRedImage(20, 10), format);
+        const QString file = writeImage(QStringLiteral("image.") + QString::fromLatin1(format),
+                                        halfRedImage(20, 10), format);
         EXPECT_TRUE(model.openImage(file)) << format;
         EXPECT_EQ(model.image().size(), QSize(20, 10)) << format;
     }
@@ -166,12 +166,14 @@ TEST_F(EditorModelIntakeTest, BadFilesGiveTheOpenErrorAndLeaveTheDocumentAlone) 
     const auto decode = TelemetryFailure::decodeFailed;
     const Case cases[] = {
         {"zero bytes", writeBytes(QStringLiteral("empty.png"), {}), unsupported},
-        {"truncated", writeBytes(QStringLiteral("truncated.png"), png.left(png.size() / 2)), decode},
+        {"truncated", writeBytes(QStringLiteral("truncated.png"), png.left(png.size() / 2)),
+         decode},
         {"corrupt",
          writeBytes(QStringLiteral("corrupt.png"),
                     png.left(40) + QByteArray(200, '\x5a') + png.mid(240)),
          decode},
-        {"text named png", writeBytes(QStringLiteral("notes.png"), "just some text\n"), unsupported},
+        {"text named png", writeBytes(QStringLiteral("notes.png"), "just some text\n"),
+         unsupported},
         {"directory", path(QStringLiteral("folder.png")), unsupported},
         {"missing", path(QStringLiteral("nowhere.png")), unsupported},
         {"beyond the allocation limit",
@@ -188,9 +190,10 @@ TEST_F(EditorModelIntakeTest, BadFilesGiveTheOpenErrorAndLeaveTheDocumentAlone) 
 
         EXPECT_FALSE(model.openImage(c.file)) << c.name;
         EXPECT_TRUE(model.showingError()) << c.name;
-        EXPECT_EQ(model.errorMessage(),
-                  QStringLiteral("Could not open this image. It may be damaged or use a format this "
-                                 "version of Quibbet cannot decode."))
+        EXPECT_EQ(
+            model.errorMessage(),
+            QStringLiteral("Could not open this image. It may be damaged or use a format this "
+                           "version of Quibbet cannot decode."))
             << c.name;
         EXPECT_FALSE(model.statusMessage().has_value()) << c.name;
         EXPECT_EQ(model.snapshot(), before) << c.name;
@@ -212,7 +215,8 @@ TEST_F(EditorModelIntakeTest, DiscardQuestionGuardsUnsavedContent) {
     EXPECT_FALSE(model.openImage(file));
     ASSERT_EQ(prompts->discardQuestions.size(), 1u);
     EXPECT_EQ(prompts->discardQuestions[0],
-              QStringLiteral("Open another image? Your unsaved annotations and canvas note will be lost."));
+              QStringLiteral(
+                  "Open another image? Your unsaved annotations and canvas note will be lost."));
     EXPECT_EQ(model.snapshot(), before);
     EXPECT_FALSE(model.showingError());
     EXPECT_TRUE(telemetry.sink->records(TelemetryEvent::imageOpened).empty());
@@ -231,7 +235,8 @@ TEST_F(EditorModelIntakeTest, CopyingKeepsTheQuestionSavingAnswersIt) {
     services.clipboardWriter = std::make_shared<IgnoringClipboard>();
     EditorModel edited(std::move(services));
     const CanvasSnapshot before = edited.snapshot();
-    edited.setAnnotations({Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 30, 30)}});
+    edited.setAnnotations(
+        {Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 30, 30)}});
     edited.commitTransaction(before);
     const QString next = writeImage(QStringLiteral("next.png"), halfRedImage(8, 8), "png");
     prompts->discard = false;
@@ -260,8 +265,9 @@ TEST_F(EditorModelIntakeTest, NothingToDiscardMeansNoQuestion) {
     model.previewCanvasNote(QStringLiteral("   "));
     EXPECT_FALSE(model.confirmDiscardIfNeeded() && prompts->discardQuestions.empty());
     ASSERT_EQ(prompts->discardQuestions.size(), 1u);
-    EXPECT_EQ(prompts->discardQuestions[0],
-              QStringLiteral("You have unsaved annotations or a canvas note. Close without saving?"));
+    EXPECT_EQ(
+        prompts->discardQuestions[0],
+        QStringLiteral("You have unsaved annotations or a canvas note. Close without saving?"));
 }
 
 TEST_F(EditorModelIntakeTest, OpenPanelOpensTheChosenFileAndIgnoresACancel) {
@@ -329,7 +335,8 @@ TEST_F(DroppedImageTest, UnwritableTemporaryFolderReportsTheDropError) {
     QFile(blocker).open(QIODevice::WriteOnly);
     qputenv("TMPDIR", blocker.toUtf8());
     EXPECT_FALSE(model.openDroppedImage(pngBytes(), QStringLiteral("x.png")));
-    EXPECT_EQ(model.errorMessage(), QStringLiteral("Could not receive the dropped image. Please try again."));
+    EXPECT_EQ(model.errorMessage(),
+              QStringLiteral("Could not receive the dropped image. Please try again."));
     EXPECT_TRUE(model.showingError());
 }
 
@@ -358,7 +365,8 @@ TEST_F(EditorModelIntakeTest, BlankCanvasFitsTheViewOnlyWhilePristine) {
 }
 
 TEST_F(EditorModelIntakeTest, CanvasGrowsAroundAnnotationsOutsideTheImageAndShrinksBack) {
-    Annotation box{.kind = AnnotationKind::square, .rect = QRectF(-100, 100, 200, 100), .strokeWidth = 0};
+    Annotation box{
+        .kind = AnnotationKind::square, .rect = QRectF(-100, 100, 200, 100), .strokeWidth = 0};
     model.setAnnotations({box});
     EXPECT_TRUE(model.recalculateCanvasExtent());
     EXPECT_LT(model.canvasOrigin().x(), -100);

@@ -15,7 +15,8 @@ protected:
 
     void makeDirty() {
         const CanvasSnapshot before = model.snapshot();
-        model.setAnnotations({Annotation{.kind = AnnotationKind::blur, .rect = QRectF(0, 0, 9, 9)}});
+        model.setAnnotations(
+            {Annotation{.kind = AnnotationKind::blur, .rect = QRectF(0, 0, 9, 9)}});
         model.commitTransaction(before);
     }
 };

@@ -63,8 +63,10 @@ protected:
     }
 
     Annotation arrow(RGBA colour = RGBA::coral()) {
-        return Annotation{.kind = AnnotationKind::arrow, .start = QPointF(10, 10),
-                          .end = QPointF(200, 120), .color = colour};
+        return Annotation{.kind = AnnotationKind::arrow,
+                          .start = QPointF(10, 10),
+                          .end = QPointF(200, 120),
+                          .color = colour};
     }
 };
 
@@ -73,7 +75,8 @@ TEST_F(EditorModelStyleTest, ColourChoicesChangeTheSelectionOrTheDefaultAndRepor
     const RGBA parsedCoral = *RGBA::fromHex(u"#F34D43");
     model.chooseAnnotationColour(parsedCoral, AnnotationTool::arrow);
     EXPECT_EQ(model.defaultColor(AnnotationTool::arrow), parsedCoral);
-    for (AnnotationTool tool : {AnnotationTool::select, AnnotationTool::blur, AnnotationTool::sticker}) {
+    for (AnnotationTool tool :
+         {AnnotationTool::select, AnnotationTool::blur, AnnotationTool::sticker}) {
         model.chooseAnnotationColour(*RGBA::fromHex(u"#2B91D8"), tool);
     }
     EXPECT_EQ(model.defaultColor(AnnotationTool::blur), RGBA::coral());
@@ -98,7 +101,9 @@ TEST_F(EditorModelStyleTest, ColourChoicesChangeTheSelectionOrTheDefaultAndRepor
 }
 
 TEST_F(EditorModelStyleTest, LinePatternCanReportTwoEventsOrOne) {
-    select(Annotation{.kind = AnnotationKind::line, .start = QPointF(0, 0), .end = QPointF(90, 0),
+    select(Annotation{.kind = AnnotationKind::line,
+                      .start = QPointF(0, 0),
+                      .end = QPointF(90, 0),
                       .linePattern = LinePattern::dashed});
     model.chooseLinePattern(LinePattern::dotted);
     EXPECT_EQ(model.selectedAnnotation()->linePattern, LinePattern::dotted);
@@ -112,9 +117,8 @@ TEST_F(EditorModelStyleTest, LinePatternCanReportTwoEventsOrOne) {
     other.addAnnotation(
         Annotation{.kind = AnnotationKind::line, .start = QPointF(0, 0), .end = QPointF(90, 0)});
     other.chooseLinePattern(LinePattern::dashed);
-    EXPECT_EQ(preferences().back(),
-              (Preference{"line", "line_pattern", "selection_and_defaults", "solid", "dashed", true,
-                          false}));
+    EXPECT_EQ(preferences().back(), (Preference{"line", "line_pattern", "selection_and_defaults",
+                                                "solid", "dashed", true, false}));
     EXPECT_EQ(preferences().size(), 3u);
 }
 
@@ -130,7 +134,8 @@ TEST_F(EditorModelStyleTest, ArrowStyleResetsHeadAndColourAndKeepsABend) {
     EXPECT_EQ(curved.arrowHeadStyle, ArrowHeadStyle::open);
     EXPECT_EQ(curved.color, TextAppearance::espresso());
     ASSERT_TRUE(curved.arrowControlPoint.has_value());
-    EXPECT_EQ(*curved.arrowControlPoint, AnnotationGeometry::initialControl(curved.start, curved.end));
+    EXPECT_EQ(*curved.arrowControlPoint,
+              AnnotationGeometry::initialControl(curved.start, curved.end));
 
     auto list = model.annotations();
     list.back().arrowControlPoint = QPointF(5, 500);
@@ -152,9 +157,10 @@ TEST_F(EditorModelStyleTest, ArrowStyleResetsHeadAndColourAndKeepsABend) {
 TEST_F(EditorModelStyleTest, TextStyleWithNothingSelectedChangesTheDefaults) {
     model.applyTextStyle(TextStylePreset::callout);
     EXPECT_EQ(model.defaultColor(AnnotationTool::text).hexString(), QStringLiteral("#2C1B17"));
-    EXPECT_EQ(model.defaultTextAppearance(), TextAppearance::fromPreset(TextStylePreset::callout, 60));
-    EXPECT_EQ(preferences(), (std::vector<Preference>{
-                                 {"text", "text_preset", "defaults", "plain", "callout", true, false}}));
+    EXPECT_EQ(model.defaultTextAppearance(),
+              TextAppearance::fromPreset(TextStylePreset::callout, 60));
+    EXPECT_EQ(preferences(), (std::vector<Preference>{{"text", "text_preset", "defaults", "plain",
+                                                       "callout", true, false}}));
 }
 
 TEST_F(EditorModelStyleTest, ActivatingTheActiveToolStillClearsTheSelectionAndReports) {
@@ -168,12 +174,14 @@ TEST_F(EditorModelStyleTest, ActivatingTheActiveToolStillClearsTheSelectionAndRe
     EXPECT_EQ(text(actions[1], TelemetryAttribute::tool), "blur");
     EXPECT_EQ(*test::attribute(actions[1], TelemetryAttribute::annotationCount),
               TelemetryValue::integer(1));
-    EXPECT_GE(std::get<double>(test::attribute(actions[1], TelemetryAttribute::duration)->payload()),
-              500);
+    EXPECT_GE(
+        std::get<double>(test::attribute(actions[1], TelemetryAttribute::duration)->payload()),
+        500);
 }
 
 TEST_F(EditorModelStyleTest, FontSizeIsClampedAndIgnoresNonNumbers) {
-    select(Annotation{.kind = AnnotationKind::text, .rect = QRectF(0, 0, 300, 100),
+    select(Annotation{.kind = AnnotationKind::text,
+                      .rect = QRectF(0, 0, 300, 100),
                       .text = QStringLiteral("Hello")});
     model.setTextFontSize(500);
     EXPECT_EQ(model.selectedAnnotation()->fontSize, 240);
@@ -194,7 +202,8 @@ TEST_F(EditorModelStyleTest, CancelledDefaultSizeAdjustmentRestoresTheDefaults) 
 }
 
 TEST_F(EditorModelStyleTest, SizeAdjustmentOfTheSelectionIsOneStep) {
-    select(Annotation{.kind = AnnotationKind::text, .rect = QRectF(0, 0, 300, 100),
+    select(Annotation{.kind = AnnotationKind::text,
+                      .rect = QRectF(0, 0, 300, 100),
                       .text = QStringLiteral("Hello")});
     const auto steps = model.undoStack().size();
     model.beginTextSizeAdjustment();
@@ -240,8 +249,8 @@ TEST_F(EditorModelStyleTest, DefaultStickerAcceptsOnlyCatalogueArtwork) {
     EXPECT_EQ(model.defaultStickerAssetID(), QStringLiteral("happy"));
     model.chooseDefaultSticker(QStringLiteral("star-eyes"));
     EXPECT_EQ(model.defaultStickerAssetID(), QStringLiteral("star-eyes"));
-    EXPECT_EQ(preferences(), (std::vector<Preference>{
-                                 {"sticker", "sticker", "defaults", "happy", "star-eyes", true, false}}));
+    EXPECT_EQ(preferences(), (std::vector<Preference>{{"sticker", "sticker", "defaults", "happy",
+                                                       "star-eyes", true, false}}));
 }
 
 } // namespace
