@@ -7,7 +7,7 @@
 #include <cmath>
 #include <complex>
 
-namespace quibbet::GaussianBlur {
+namespace quibbet::blur_kernel {
 namespace {
 
 using Complex = std::complex<double>;
@@ -19,20 +19,22 @@ using Complex = std::complex<double>;
 constexpr std::array<Complex, 2> kAlpha = {Complex{0.84, 1.8675}, Complex{-0.34015, -0.1299}};
 constexpr std::array<Complex, 2> kLambda = {Complex{1.783, 0.6318}, Complex{1.723, 1.997}};
 
+} // namespace
+
 // Each conjugate pair alpha, p (p = exp(-lambda / sigma)) contributes the
 // causal response alpha p^n + conj for n >= 0 and its mirror for n < 0; as
 // second-order sections these are
 //   causal:      (2 Re a - 2 Re(a conj p) z^-1) / (1 - 2 Re p z^-1 + |p|^2 z^-2)
 //   anticausal:  (2 Re(a p) z - 2 Re a |p|^2 z^2) / (1 - 2 Re p z + |p|^2 z^2).
-blur_kernel::Coefficients coefficients(double sigma)
+Coefficients coefficientsFor(double sigma)
 {
-    blur_kernel::Coefficients c{};
+    Coefficients c{};
     double gain = 0;
     double rests[2][2] = {};
     for (std::size_t i = 0; i < 2; ++i) {
         const Complex alpha = kAlpha[i];
         const Complex p = std::exp(-kLambda[i] / sigma);
-        blur_kernel::Section& s = c.sections[i];
+        Section& s = c.sections[i];
         s.causal[0] = float(2 * alpha.real());
         s.causal[1] = float(-2 * (alpha * std::conj(p)).real());
         s.anticausal[0] = float(2 * (alpha * p).real());
@@ -47,7 +49,7 @@ blur_kernel::Coefficients coefficients(double sigma)
         gain += rests[i][0] + rests[i][1];
     }
     for (std::size_t i = 0; i < 2; ++i) {
-        blur_kernel::Section& s = c.sections[i];
+        Section& s = c.sections[i];
         for (float& f : s.causal)
             f = float(f / gain);
         for (float& f : s.anticausal)
@@ -57,6 +59,11 @@ blur_kernel::Coefficients coefficients(double sigma)
     }
     return c;
 }
+
+} // namespace quibbet::blur_kernel
+
+namespace quibbet::GaussianBlur {
+namespace {
 
 bool hasAvx2()
 {
@@ -127,8 +134,8 @@ QImage blurredRect(const QImage& image, const QRect& rect, double sigma)
         nullptr,
     };
     thread_local ScratchBuffer scratch;
-    job.scratch = static_cast<float*>(scratch.take(blur_kernel::scratchFloats(job) * sizeof(float)));
-    const blur_kernel::Coefficients c = coefficients(sigma);
+    job.scratch = scratch.take(blur_kernel::scratchBytes(job));
+    const blur_kernel::Coefficients c = blur_kernel::coefficientsFor(sigma);
     if (hasAvx2())
         blur_kernel::blurAvx2(c, job);
     else

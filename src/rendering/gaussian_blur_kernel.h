@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +28,9 @@ struct Coefficients {
     Section sections[2];
 };
 
+// The coefficients for a Gaussian of standard deviation `sigma` pixels.
+Coefficients coefficientsFor(double sigma);
+
 // One blur job over 8-bit four-channel pixels. `region` is the block of the
 // source that is read (the requested rectangle plus its margin, already
 // clipped to the image); `source` points at its top-left pixel. The output
@@ -45,16 +49,32 @@ struct Job {
     std::ptrdiff_t destinationStride;
     // Premultiplied pixels keep every colour at or below alpha (byte 3).
     bool clampColoursToAlpha;
-    // Working memory of scratchFloats(job) floats, 32-byte aligned.
-    float* scratch;
+    // Working memory of scratchBytes(job) bytes, 32-byte aligned.
+    void* scratch;
 };
 
-// The vertical pass's float rows (padded to whole pixel pairs) and the
-// horizontal pass's saved causal half of one strip of four rows.
-inline std::size_t scratchFloats(const Job& job)
+// Pixels of one band of the vertical pass: narrow enough that the band's
+// source rows and its causal half stay in the second-level cache between the
+// two directions, wide enough to hide the recursion's latency.
+constexpr int kBandPixels = 16;
+
+// Layout of the working memory: the vertical pass's result as 16-bit fixed
+// point (padded to whole pixel pairs), then one area used first for the
+// causal half of a vertical band and then for the causal half of a strip of
+// four rows in the horizontal pass. Sixteen bits keep a 4K frame's working
+// memory inside what ScratchBuffer keeps between calls.
+inline std::size_t intermediateBytes(const Job& job)
 {
     const std::size_t paddedColumns = std::size_t(job.regionWidth + 1) / 2 * 2;
-    return std::size_t(job.outHeight) * paddedColumns * 4 + std::size_t(job.outWidth) * 16;
+    return std::size_t(job.outHeight) * paddedColumns * 4 * sizeof(std::int16_t);
+}
+
+inline std::size_t scratchBytes(const Job& job)
+{
+    const std::size_t bandFloats = std::size_t(job.outHeight) * kBandPixels * 4;
+    const std::size_t stripFloats = std::size_t(job.outWidth) * 16;
+    return (intermediateBytes(job) + 31) / 32 * 32 +
+           std::max(bandFloats, stripFloats) * sizeof(float);
 }
 
 void blurAvx2(const Coefficients& coefficients, const Job& job);

@@ -1,5 +1,8 @@
 #include "rendering/gaussian_blur.h"
 
+#include "rendering/gaussian_blur_kernel.h"
+#include "rendering/scratch_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -121,6 +124,49 @@ TEST(GaussianBlur, MatchesTheClampedEdgeReferenceInsideAndAtEveryBorder)
             EXPECT_LE(d.maximum, 3.0);
             EXPECT_LE(d.mean, 0.35);
         }
+    }
+}
+
+// The baseline copy of the kernel runs only on processors without AVX2, so on
+// the others nothing else exercises it; it has its own conversion code and
+// must give the same pixels as the AVX2 copy, up to rounding.
+TEST(GaussianBlur, BaselineKernelMatchesTheAvx2Kernel)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+        GTEST_SKIP() << "no AVX2 copy to compare with";
+    // An odd width leaves the last vector and the last band half filled.
+    const QImage image = testCard(83, 61, 11);
+    const QRect inner(5, 3, 70, 50);
+    for (const double sigma : {0.6, 4.0, 19.0}) {
+        SCOPED_TRACE(testing::Message() << "sigma " << sigma);
+        const blur_kernel::Coefficients c = blur_kernel::coefficientsFor(sigma);
+        QImage outputs[2];
+        for (int i = 0; i < 2; ++i) {
+            outputs[i] = QImage(inner.size(), QImage::Format_ARGB32_Premultiplied);
+            blur_kernel::Job job{
+                .source = image.constBits(),
+                .sourceStride = image.bytesPerLine(),
+                .regionWidth = image.width(),
+                .regionHeight = image.height(),
+                .outX = inner.x(),
+                .outY = inner.y(),
+                .outWidth = inner.width(),
+                .outHeight = inner.height(),
+                .destination = outputs[i].bits(),
+                .destinationStride = outputs[i].bytesPerLine(),
+                .clampColoursToAlpha = true,
+                .scratch = nullptr,
+            };
+            ScratchBuffer scratch;
+            job.scratch = scratch.take(blur_kernel::scratchBytes(job));
+            (i == 0 ? blur_kernel::blurGeneric : blur_kernel::blurAvx2)(c, job);
+        }
+        int largest = 0;
+        for (int y = 0; y < inner.height(); ++y)
+            for (int x = 0; x < inner.width() * 4; ++x)
+                largest = std::max(largest, std::abs(int(outputs[0].constScanLine(y)[x]) -
+                                                     int(outputs[1].constScanLine(y)[x])));
+        EXPECT_LE(largest, 1);
     }
 }
 
