@@ -382,6 +382,9 @@ private:
     void markEdited();
     void restore(const CanvasSnapshot& snapshot);
     void clearHistory();
+    // Replaces the whole document by a fresh one on `image`: no annotations,
+    // no note, no history, nothing unsaved, the arrow tool active.
+    void startDocument(QImage image, QSizeF size, std::optional<QString> sourceURL);
     // Decodes `path` upright into the model's pixel format; throws EditorError.
     static QImage decodeImage(const QString& path);
     void stepHistory(std::deque<CanvasSnapshot>& from, std::deque<CanvasSnapshot>& to);

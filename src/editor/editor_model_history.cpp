@@ -96,14 +96,21 @@ void EditorModel::finishInlineTextEditing() {
 
 void EditorModel::purgeCanvas() {
     finishInlineTextEditing();
-    setImage(blankImage(blankCanvasSize_));
-    setImageSize(blankCanvasSize_);
-    setCanvasOrigin(QPointF(0, 0));
-    setSourceURL(std::nullopt);
+    const bool hadNoAnnotations = annotations_.empty();
+    startDocument(blankImage(blankCanvasSize_), blankCanvasSize_, std::nullopt);
     // Views that cache per-annotation state rebuild on this even when the
     // list was already empty.
-    annotations_.clear();
-    Q_EMIT annotationsChanged();
+    if (hadNoAnnotations) {
+        Q_EMIT annotationsChanged();
+    }
+}
+
+void EditorModel::startDocument(QImage image, QSizeF size, std::optional<QString> sourceURL) {
+    setImage(std::move(image));
+    setImageSize(size);
+    setCanvasOrigin(QPointF(0, 0));
+    setSourceURL(std::move(sourceURL));
+    setAnnotations({});
     setCanvasNote(QString());
     setCanvasNoteExpanded(false);
     setSelectedAnnotationID(std::nullopt);

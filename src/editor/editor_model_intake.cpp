@@ -77,20 +77,7 @@ bool EditorModel::openImage(const QString& path) {
         return false;
     }
     const QSizeF size(decoded.width(), decoded.height());
-    setImage(std::move(decoded));
-    setImageSize(size);
-    setCanvasOrigin(QPointF(0, 0));
-    setSourceURL(QFileInfo(path).absoluteFilePath());
-    setAnnotations({});
-    setCanvasNote(QString());
-    setCanvasNoteExpanded(false);
-    setSelectedAnnotationID(std::nullopt);
-    setActiveTool(AnnotationTool::arrow);
-    setHasUnsavedChanges(false);
-    clearHistory();
-    setStatusMessage(std::nullopt);
-    bumpImageRevision();
-    bumpCanvasRevision();
+    startDocument(std::move(decoded), size, QFileInfo(path).absoluteFilePath());
     operation->end(telemetrySnapshot().telemetryAttributes());
     return true;
 }
