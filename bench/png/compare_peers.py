@@ -13,31 +13,14 @@ over ours.
 """
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from peer_tools import best, ensure  # noqa: E402
 
 PATCH = (1420, 580, 1000, 1000)  # as in blur_bench.cpp
-
-
-def ensure(tool, package):
-    if shutil.which(tool):
-        return
-    sudo = [] if os.geteuid() == 0 else ["sudo"]
-    print(f"installing {package} for the comparison", flush=True)
-    subprocess.run(sudo + ["apt-get", "install", "-y", "-q", package], check=True,
-                   stdout=subprocess.DEVNULL)
-
-
-def best(args, runs=3, env=None):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(args, check=True, env=env, stdout=subprocess.DEVNULL)
-        times.append((time.perf_counter() - start) * 1000)
-    return min(times)
 
 
 def ours(binary, pattern):
