@@ -64,9 +64,6 @@ EditorModel::EditorModel(EditorServices services, QObject* parent)
     if (services_.telemetry == nullptr) {
         services_.telemetry = &PerformanceTelemetry::shared();
     }
-    if (services_.stickers == nullptr) {
-        services_.stickers = &StickerCatalog::shared();
-    }
     if (!services_.prompts) {
         services_.prompts = std::make_shared<DialogEditorPrompts>();
     }
@@ -76,6 +73,12 @@ EditorModel::EditorModel(EditorServices services, QObject* parent)
 }
 
 EditorModel::~EditorModel() = default;
+
+const StickerCatalog& EditorModel::stickerCatalog() const {
+    // The shared catalogue decodes all its artwork when first reached, so it
+    // is reached only when a sticker command needs it, not at launch.
+    return services_.stickers != nullptr ? *services_.stickers : StickerCatalog::shared();
+}
 
 QImage EditorModel::blankImage(QSizeF size) {
     if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() < 1 ||

@@ -382,6 +382,8 @@ private:
     void markEdited();
     void restore(const CanvasSnapshot& snapshot);
     void clearHistory();
+    // The injected catalogue, else the shared one.
+    const StickerCatalog& stickerCatalog() const;
     // Replaces the whole document by a fresh one on `image`: no annotations,
     // no note, no history, nothing unsaved, the arrow tool active.
     void startDocument(QImage image, QSizeF size, std::optional<QString> sourceURL);

@@ -84,10 +84,10 @@ void EditorModel::addAnnotation(const Annotation& annotation) {
 }
 
 std::optional<Annotation> EditorModel::makeSticker(QPointF at, double viewScale) {
-    const std::optional<StickerAsset> asset = services_.stickers->asset(defaultStickerAssetID_);
+    const std::optional<StickerAsset> asset = stickerCatalog().asset(defaultStickerAssetID_);
     if (!asset) {
         presentError(
-            services_.stickers->error().value_or(QString::fromUtf8(stickerUnavailableMessage)));
+            stickerCatalog().error().value_or(QString::fromUtf8(stickerUnavailableMessage)));
         return std::nullopt;
     }
     const double width =
@@ -132,7 +132,7 @@ std::optional<Annotation> EditorModel::selectedSticker() const {
 }
 
 bool EditorModel::stickerArtworkExists(const Annotation& sticker) const {
-    return sticker.sticker && services_.stickers->asset(sticker.sticker->assetID).has_value();
+    return sticker.sticker && stickerCatalog().asset(sticker.sticker->assetID).has_value();
 }
 
 void EditorModel::setSelectedStickerAsset(const QString& assetID) {
@@ -140,7 +140,7 @@ void EditorModel::setSelectedStickerAsset(const QString& assetID) {
     if (!selected) {
         return;
     }
-    const std::optional<StickerAsset> asset = services_.stickers->asset(assetID);
+    const std::optional<StickerAsset> asset = stickerCatalog().asset(assetID);
     const QString old = selected->sticker->assetID;
     if (!asset || assetID == old) {
         return;

@@ -269,7 +269,7 @@ void EditorModel::updateTextAppearance(const std::function<void(TextAppearance&)
 }
 
 void EditorModel::chooseDefaultSticker(const QString& assetID) {
-    if (!services_.stickers->asset(assetID) || assetID == defaultStickerAssetID_) {
+    if (!stickerCatalog().asset(assetID) || assetID == defaultStickerAssetID_) {
         return;
     }
     const QString old = defaultStickerAssetID_;
