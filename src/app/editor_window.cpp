@@ -1,6 +1,6 @@
 #include "app/editor_window.h"
 
-#include "app/canvas_image_view.h"
+#include "canvas/annotation_canvas_view.h"
 #include "editor/editor_model.h"
 #include "geometry/editor_layout.h"
 
@@ -12,13 +12,20 @@
 namespace quibbet {
 
 EditorWindow::EditorWindow(EditorModel& model, QWidget* parent)
-    : QWidget(parent), canvas_(new CanvasImageView(model, this)) {
+    : QWidget(parent), canvas_(new AnnotationCanvasView(&model, this)) {
     setWindowTitle(QString::fromUtf8(title));
     setMinimumSize(minimumContentSize);
     resize(EditorLayout::defaultContentSize.toSize());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(canvas_);
+
+    // The canvas follows every change of the document.
+    for (auto revision :
+         {&EditorModel::imageRevisionChanged, &EditorModel::canvasRevisionChanged,
+          &EditorModel::selectedAnnotationIDChanged, &EditorModel::activeToolChanged}) {
+        connect(&model, revision, canvas_, &AnnotationCanvasView::refresh);
+    }
 
     // Errors the model reports are shown as an alert; dismissing it clears
     // the model's flag. Queued so a command finishes before the alert blocks.

@@ -4,11 +4,11 @@
 
 namespace quibbet {
 
-class CanvasImageView;
+class AnnotationCanvasView;
 class EditorModel;
 
 // The editor window: titled "Quibbet", at the default content size, showing
-// the model's canvas.
+// the model's canvas to draw on.
 class EditorWindow : public QWidget {
     Q_OBJECT
 
@@ -18,10 +18,10 @@ public:
 
     explicit EditorWindow(EditorModel& model, QWidget* parent = nullptr);
 
-    CanvasImageView* canvas() const { return canvas_; }
+    AnnotationCanvasView* canvas() const { return canvas_; }
 
 private:
-    CanvasImageView* canvas_;
+    AnnotationCanvasView* canvas_;
 };
 
 } // namespace quibbet

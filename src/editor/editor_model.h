@@ -176,6 +176,9 @@ public:
     void noteAnnotationGeometryChange();
     // The inline text editor reports typing before it commits.
     void notePendingTextEdit();
+    // An inline edit that changed nothing in the end puts the unsaved flag
+    // back to what it was when the edit began.
+    void restoreUnsavedChanges(bool unsaved) { setHasUnsavedChanges(unsaved); }
     // Brings running text, note and style edits to an end, so that what the
     // user typed or dragged is part of the document before a command looks at it.
     void finishInlineTextEditing();

@@ -1,4 +1,4 @@
-#include "app/canvas_image_view.h"
+#include "canvas/annotation_canvas_view.h"
 #include "app/editor_window.h"
 #include "editor/editor_model.h"
 #include "editor/editor_prompts.h"
@@ -40,7 +40,7 @@ TEST_F(EditorWindowTest, ShowsTheBlankCanvasFittedInsideTheMargin) {
     EXPECT_EQ(window.size(), QSize(900, 972));
     // The fresh canvas fills the window less 20 points on every side.
     EXPECT_EQ(model.imageSize(), QSizeF(860, 932));
-    EXPECT_EQ(window.canvas()->canvasRect(), QRectF(20, 20, 860, 932));
+    EXPECT_EQ(window.canvas()->imageRect(), QRectF(20, 20, 860, 932));
 
     const QImage shot = window.grab().toImage();
     const qreal dpr = shot.devicePixelRatio();
@@ -56,7 +56,7 @@ TEST_F(EditorWindowTest, AnOpenedImageIsShownFittedAndCentred) {
     window.show();
     ASSERT_TRUE(model.openImage(file));
     // Half size fits 860 points across; centred vertically.
-    EXPECT_EQ(window.canvas()->canvasRect(), QRectF(20, 386, 860, 200));
+    EXPECT_EQ(window.canvas()->imageRect(), QRectF(20, 386, 860, 200));
     const QImage shot = window.grab().toImage();
     const qreal dpr = shot.devicePixelRatio();
     EXPECT_EQ(shot.pixelColor(QPoint(450, 486) * dpr), QColor(Qt::red));

@@ -1,0 +1,257 @@
+#include "canvas/annotation_canvas_view.h"
+
+#include "editor/editor_model.h"
+#include "geometry/display_scale_publisher.h"
+#include "geometry/editor_layout.h"
+#include "performance/performance_telemetry.h"
+#include "rendering/image_rendering.h"
+#include "stickers/sticker_catalog.h"
+#include "telemetry/telemetry_clock.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace quibbet {
+
+namespace {
+
+// How long zooming or resizing must pause before the scaled copy of the image
+// is rebuilt; until then the image is drawn straight from its pixels.
+constexpr int scaledImageRebuildDelayMilliseconds = 120;
+
+} // namespace
+
+AnnotationCanvasView::AnnotationCanvasView(EditorModel* model, QWidget* parent)
+    : AnnotationCanvasView(model, Options{}, parent) {}
+
+AnnotationCanvasView::AnnotationCanvasView(EditorModel* model, Options options, QWidget* parent)
+    : QWidget(parent), model_(model),
+      telemetry_(options.telemetry ? options.telemetry : &PerformanceTelemetry::shared()),
+      stickers_(options.stickers),
+      uptime_(options.uptime ? std::move(options.uptime)
+                             : std::function<double()>(telemetryUptime)),
+      blurCache_([](const QImage& image,
+                    const Annotation& blur) { return ImageRendering::blurredPatch(image, blur); },
+                 uptime_) {
+    setObjectName(QStringLiteral("canvas"));
+    setAccessibleName(QStringLiteral("Canvas"));
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    lastBlurSummaryUptime_ = uptime_();
+
+    publisher_ = new DisplayScalePublisher(
+        [this] {
+            syncViewport();
+            return viewport_.publishableDisplayScale();
+        },
+        [this]() -> std::optional<double> {
+            if (!model_) {
+                return std::nullopt;
+            }
+            return model_->canvasDisplayScale();
+        },
+        [this](double scale) {
+            if (model_) {
+                model_->setCanvasDisplayScale(scale);
+            }
+        },
+        this);
+
+    scaledImageTimer_.setSingleShot(true);
+    scaledImageTimer_.setInterval(scaledImageRebuildDelayMilliseconds);
+    connect(&scaledImageTimer_, &QTimer::timeout, this, &AnnotationCanvasView::rebuildScaledImage);
+
+    bindModel();
+    refresh();
+}
+
+AnnotationCanvasView::~AnnotationCanvasView() {
+    if (model_) {
+        model_->adjustCanvasZoom = nullptr;
+        model_->commitInlineTextEditing = nullptr;
+    }
+}
+
+void AnnotationCanvasView::bindModel() {
+    if (!model_) {
+        return;
+    }
+    // Menu commands zoom about the view's centre.
+    model_->adjustCanvasZoom = [this](double multiplier) {
+        zoom(multiplier, QRectF(rect()).center());
+    };
+    model_->commitInlineTextEditing = [this] { finishTextEditing(); };
+}
+
+std::optional<CanvasExtent> AnnotationCanvasView::modelCanvas() const {
+    if (!model_) {
+        return std::nullopt;
+    }
+    return CanvasExtent{model_->imageSize(), model_->canvasOrigin()};
+}
+
+void AnnotationCanvasView::syncViewport() const {
+    viewport_.setBounds(QRectF(rect()));
+    viewport_.setCanvas(modelCanvas());
+}
+
+const CanvasViewport& AnnotationCanvasView::viewport() const {
+    syncViewport();
+    return viewport_;
+}
+
+const StickerCatalog& AnnotationCanvasView::stickerCatalog() const {
+    return stickers_ ? *stickers_ : StickerCatalog::shared();
+}
+
+QRectF AnnotationCanvasView::imageRect() const {
+    return viewport().imageRect();
+}
+
+double AnnotationCanvasView::displayScale() const {
+    return viewport().displayScale();
+}
+
+QPointF AnnotationCanvasView::viewPoint(QPointF canvasPoint) const {
+    return viewport().viewPoint(canvasPoint);
+}
+
+std::optional<QPointF> AnnotationCanvasView::viewToImage(QPointF point) const {
+    if (!model_) {
+        return std::nullopt;
+    }
+    return viewport().viewToImage(point);
+}
+
+void AnnotationCanvasView::refresh() {
+    syncViewport();
+    if (model_) {
+        const bool imageChanged = model_->imageRevision() != blurCache_.imageRevision();
+        viewport_.refresh(modelCanvas(), imageChanged);
+        blurCache_.upkeep(model_->imageRevision(), model_->annotations());
+        if (imageChanged) {
+            scaledImage_.clear();
+        }
+    }
+    scheduleDisplayScalePublication();
+    positionTextEditor();
+    update();
+}
+
+void AnnotationCanvasView::scheduleDisplayScalePublication() {
+    publisher_->schedule();
+}
+
+void AnnotationCanvasView::zoom(double multiplier, QPointF about) {
+    syncViewport();
+    viewport_.zoom(multiplier, about);
+    scheduleDisplayScalePublication();
+    afterViewChange();
+}
+
+void AnnotationCanvasView::afterViewChange() {
+    // The scaled copy no longer matches; draw from the image until the zoom
+    // settles.
+    scaledImageTimer_.start();
+    positionTextEditor();
+    update();
+}
+
+void AnnotationCanvasView::fitBlankCanvas() {
+    if (model_) {
+        model_->fitPristineBlankCanvas(QSizeF(size()));
+    }
+}
+
+void AnnotationCanvasView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitBlankCanvas();
+    syncViewport();
+    viewport_.clampPanOffset();
+    scheduleDisplayScalePublication();
+    afterViewChange();
+}
+
+void AnnotationCanvasView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitBlankCanvas();
+    scheduleDisplayScalePublication();
+}
+
+bool AnnotationCanvasView::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        nativeGestureEvent(static_cast<QNativeGestureEvent*>(event));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void AnnotationCanvasView::nativeGestureEvent(QNativeGestureEvent* event) {
+    if (event->gestureType() != Qt::ZoomNativeGesture) {
+        event->ignore();
+        return;
+    }
+    zoom(EditorLayout::magnifyZoomMultiplier(event->value()), event->position());
+    event->accept();
+}
+
+void AnnotationCanvasView::wheelEvent(QWheelEvent* event) {
+    // Scrolling deltas in the sense of content offsets: positive when the
+    // user scrolls towards the top or the left. A touchpad reports points; a
+    // wheel reports notches of 120, turned into the lines the desktop
+    // scrolls per notch.
+    const bool precise = !event->pixelDelta().isNull();
+    const QPointF raw =
+        precise ? QPointF(event->pixelDelta())
+                : QPointF(event->angleDelta()) / 120.0 * QApplication::wheelScrollLines();
+    const bool zooming = event->modifiers() & Qt::AltModifier;
+    if (zooming) {
+        // While Alt is held Qt delivers a vertical wheel as a horizontal one.
+        const double delta = raw.y() != 0 ? raw.y() : raw.x();
+        zoom(EditorLayout::scrollZoomMultiplier(-delta), event->position());
+        event->accept();
+        return;
+    }
+    const QPointF pan = precise ? raw : raw * wheelLineHeight;
+    syncViewport();
+    viewport_.panBy(pan);
+    afterViewChange();
+    event->accept();
+}
+
+void AnnotationCanvasView::setSpaceHeld(bool held) {
+    spaceHeld_ = held;
+}
+
+void AnnotationCanvasView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        setSpaceHeld(true);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AnnotationCanvasView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat()) {
+            setSpaceHeld(false);
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void AnnotationCanvasView::focusOutEvent(QFocusEvent* event) {
+    // A space bar released in another window never reaches us.
+    setSpaceHeld(false);
+    QWidget::focusOutEvent(event);
+}
+
+} // namespace quibbet

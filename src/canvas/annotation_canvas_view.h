@@ -1,0 +1,211 @@
+#pragma once
+
+#include "canvas/blur_patch_cache.h"
+#include "canvas/canvas_interaction.h"
+#include "canvas/scaled_image_cache.h"
+#include "document/annotation.h"
+#include "document/canvas_snapshot.h"
+#include "editor/editor_model.h"
+#include "geometry/canvas_viewport.h"
+#include "performance/performance_snapshot.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QNativeGestureEvent;
+
+namespace quibbet {
+
+class DisplayScalePublisher;
+class InlineTextEditor;
+class PerformanceTelemetry;
+class StickerCatalog;
+
+// The canvas a user draws on: shows the model's image and annotations fitted,
+// zoomed and panned, turns pointer events into model edits (one undo step per
+// gesture) and paints in one pass with a cache of rendered blur patches.
+//
+// The class is split by concern over several sources:
+//   annotation_canvas_view.cpp          binding, refresh, zoom and pan, wheel and pinch
+//   annotation_canvas_view_pointer.cpp  press, drag, release and hover
+//   annotation_canvas_view_drawing.cpp  the drawing pass and its measurements
+class AnnotationCanvasView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        // Default: PerformanceTelemetry::shared().
+        PerformanceTelemetry* telemetry = nullptr;
+        // Sticker artwork for hit testing; default: StickerCatalog::shared().
+        const StickerCatalog* stickers = nullptr;
+        // Seconds on a monotonic clock; default: telemetryUptime().
+        std::function<double()> uptime = nullptr;
+    };
+
+    // Scroll-wheel notches are turned into this many points of panning per
+    // line the desktop scrolls.
+    static constexpr double wheelLineHeight = 20;
+
+    explicit AnnotationCanvasView(EditorModel* model, QWidget* parent = nullptr);
+    AnnotationCanvasView(EditorModel* model, Options options, QWidget* parent = nullptr);
+    ~AnnotationCanvasView() override;
+
+    EditorModel* model() const { return model_; }
+
+    // Takes the model's document after it changed: the zoom and pan reset
+    // rule, the blur cache upkeep, a display-scale publication and a redraw.
+    void refresh();
+
+    // --- Coordinate space ------------------------------------------------------
+    double zoomFactor() const { return viewport_.zoomFactor(); }
+    QPointF panOffset() const { return viewport_.panOffset(); }
+    // The canvas's rectangle in view points.
+    QRectF imageRect() const;
+    // View points per canvas pixel.
+    double displayScale() const;
+    QPointF viewPoint(QPointF canvasPoint) const;
+    std::optional<QPointF> viewToImage(QPointF viewPoint) const;
+    const CanvasViewport& viewport() const;
+    // Zooms by `multiplier` keeping the canvas point under `about` in place.
+    void zoom(double multiplier, QPointF about);
+
+    // --- Pointer state -----------------------------------------------------------
+    const Interaction& interaction() const { return interaction_; }
+    const std::optional<Annotation>& draft() const { return draft_; }
+    const std::optional<QUuid>& hoveredAnnotationID() const { return hoveredAnnotationID_; }
+    bool isSpaceHeld() const { return spaceHeld_; }
+    bool isStickerDragInProgress() const { return stickerDragInProgress_; }
+
+    // --- Drawing ---------------------------------------------------------------------
+    const BlurPatchCache& blurCache() const { return blurCache_; }
+    // The counters of the last finished pass.
+    const BlurDrawCounters& lastDrawCounters() const { return lastDrawCounters_; }
+    // The whole pass into `painter`, over `bounds` view points; paintEvent
+    // uses it, and so do tests and benchmarks.
+    void draw(QPainter& painter);
+    PerformanceSnapshot performanceSnapshot() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // annotation_canvas_view.cpp
+    void bindModel();
+    std::optional<CanvasExtent> modelCanvas() const;
+    // Brings the viewport's bounds and canvas up to date with the widget and model.
+    void syncViewport() const;
+    void scheduleDisplayScalePublication();
+    void nativeGestureEvent(QNativeGestureEvent* event);
+    void afterViewChange();
+    void fitBlankCanvas();
+    void setSpaceHeld(bool held);
+
+    // annotation_canvas_view_pointer.cpp
+    void press(QMouseEvent* event, int clickCount);
+    void beginSelection(QPointF viewPoint, QPointF canvasPoint, int clickCount,
+                        Qt::KeyboardModifiers modifiers);
+    void beginCanvasTransaction();
+    bool isOnSelectionHandle(const Annotation& selected, QPointF viewPoint) const;
+    void drag(QMouseEvent* event);
+    void dragAnnotation(QPointF viewPoint, QPointF canvasPoint, Qt::KeyboardModifiers modifiers);
+    void release();
+    void updateHoverTarget(QPointF viewPoint);
+    void clearHoverTarget();
+    const Annotation* hitTestAnnotation(QPointF viewPoint) const;
+    const StickerCatalog& stickerCatalog() const;
+    std::optional<Annotation> annotationAtPress(const QUuid& id) const;
+    void beginStickerDrag();
+    // Writes `annotation` over the document's entry with its id; false when
+    // it is gone.
+    bool replaceAnnotation(const Annotation& annotation);
+
+    // annotation_canvas_view_text.cpp
+    // Opens the inline editor over a text box: a new one (added when the
+    // editing ends with some text) or one of the document.
+    void openTextEditor(const Annotation& annotation, bool isNew);
+    void finishTextEditing();
+    bool isTextEditorOpen() const;
+    void positionTextEditor();
+    void editedTextChanged();
+    std::optional<QUuid> editingAnnotationID() const;
+    std::optional<Annotation> editingDraftAnnotation() const;
+    std::optional<QUuid> editingStickerMessageID() const;
+    // The text annotation the open editor edits: the new one, or the
+    // document's entry.
+    std::optional<Annotation> editedTextAnnotation() const;
+
+    // annotation_canvas_view_drawing.cpp
+    void drawCanvasImage(QPainter& painter, const QRectF& imageInView);
+    void drawBlurPatch(QPainter& painter, const Annotation& blur);
+    void drawAnnotation(QPainter& painter, const Annotation& annotation);
+    void drawHoverHighlight(QPainter& painter, const Annotation& annotation);
+    void drawEditingBacking(QPainter& painter, const Annotation& annotation);
+    void drawSelectionChrome(QPainter& painter, const Annotation& selected);
+    void drawDraft(QPainter& painter, const Annotation& draft);
+    void reportDraw(double start);
+    void rebuildScaledImage();
+
+    QPointer<EditorModel> model_;
+    PerformanceTelemetry* telemetry_;
+    const StickerCatalog* stickers_;
+    std::function<double()> uptime_;
+
+    // Coordinate space. Mutable: every geometric question first brings it up
+    // to date with the widget's size and the model's canvas.
+    mutable CanvasViewport viewport_;
+    DisplayScalePublisher* publisher_ = nullptr;
+
+    // Pointer interaction.
+    Interaction interaction_;
+    QPointF gestureStart_;
+    std::optional<Annotation> draft_;
+    bool aspectRatioLockActive_ = false;
+    std::optional<std::vector<Annotation>> previousAnnotations_;
+    std::optional<CanvasSnapshot> previousCanvasSnapshot_;
+    bool stickerDragInProgress_ = false;
+    bool spaceHeld_ = false;
+    std::optional<QUuid> hoveredAnnotationID_;
+    std::optional<QPointF> lastPointerLocation_;
+    // Where the press of a move happened, in view points.
+    QPointF pressViewPoint_;
+
+    // Inline text editing.
+    struct TextEditing {
+        std::optional<QUuid> annotationID; // an existing text box
+        std::optional<Annotation> draft;   // a new one, not yet placed
+        std::optional<CanvasSnapshot> originalSnapshot;
+        bool wasDirty = false;
+    };
+    InlineTextEditor* textEditor_ = nullptr;
+    TextEditing textEditing_;
+
+    // Drawing.
+    BlurPatchCache blurCache_;
+    BlurDrawCounters currentDraw_;
+    BlurDrawCounters lastDrawCounters_;
+    BlurDrawCounters accumulated_;
+    double lastBlurSummaryUptime_ = 0;
+    ScaledImageCache scaledImage_;
+    // Rebuilds the scaled copy once zooming and resizing have paused.
+    QTimer scaledImageTimer_;
+};
+
+} // namespace quibbet

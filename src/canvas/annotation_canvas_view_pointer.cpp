@@ -1,0 +1,492 @@
+#include "canvas/annotation_canvas_view.h"
+
+#include "canvas/canvas_gestures.h"
+#include "document/exact_equality.h"
+#include "editor/editor_model.h"
+#include "geometry/annotation_geometry.h"
+#include "geometry/annotation_transforms.h"
+#include "geometry/canvas_hit_test.h"
+#include "geometry/sticker_note_geometry.h"
+
+#include <QLineF>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace quibbet {
+
+namespace {
+
+// Pointer distances in view points.
+constexpr double segmentHandleRadius = 10;
+constexpr double stickerDragThreshold = 3;
+
+bool isWithin(QPointF a, QPointF b, double radius) {
+    return QLineF(a, b).length() < radius;
+}
+
+bool startsOutsideCanvas(AnnotationTool tool) {
+    return tool == AnnotationTool::arrow || tool == AnnotationTool::line ||
+           tool == AnnotationTool::text;
+}
+
+bool isMoveOrResize(Interaction::Kind kind) {
+    switch (kind) {
+    case Interaction::Kind::move:
+    case Interaction::Kind::resizeArrowStart:
+    case Interaction::Kind::resizeArrowEnd:
+    case Interaction::Kind::resizeArrowBend:
+    case Interaction::Kind::resizeRect:
+    case Interaction::Kind::resizeText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+const Annotation* AnnotationCanvasView::hitTestAnnotation(QPointF point) const {
+    if (!model_) {
+        return nullptr;
+    }
+    return CanvasHitTest::hitTestAnnotation(model_->annotations(), point, viewport(),
+                                            stickerCatalog());
+}
+
+bool AnnotationCanvasView::isOnSelectionHandle(const Annotation& selected, QPointF q) const {
+    if (isSegment(selected.kind)) {
+        if (isWithin(q, viewPoint(selected.start), segmentHandleRadius) ||
+            isWithin(q, viewPoint(selected.end), segmentHandleRadius)) {
+            return true;
+        }
+        return selected.kind == AnnotationKind::arrow &&
+               selected.arrowPathStyle == ArrowPathStyle::quadratic &&
+               isWithin(q, viewPoint(AnnotationGeometry::midpoint(selected)), segmentHandleRadius);
+    }
+    const QRectF box = viewport().imageToView(selected.rect.normalized());
+    const std::optional<ResizeHandle> handle = CanvasHitTest::handleAt(q, box);
+    return handle && (selected.kind != AnnotationKind::sticker || isCorner(*handle));
+}
+
+void AnnotationCanvasView::mousePressEvent(QMouseEvent* event) {
+    press(event, 1);
+}
+
+void AnnotationCanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
+    press(event, 2);
+}
+
+void AnnotationCanvasView::press(QMouseEvent* event, int clickCount) {
+    const bool middle = event->button() == Qt::MiddleButton;
+    if (!model_ || model_->image().isNull() || (event->button() != Qt::LeftButton && !middle)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
+    const QPointF q = event->position();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+
+    if (isTextEditorOpen()) {
+        finishTextEditing();
+        model_->setSelectedAnnotationID(std::nullopt);
+        update();
+        return;
+    }
+
+    const std::optional<Annotation> selected = model_->selectedAnnotation();
+    const bool altOnShapeHandle =
+        CanvasHitTest::selectedShapeResizeHandle(selected ? &*selected : nullptr, q, viewport());
+    if (spaceHeld_ || middle || ((modifiers & Qt::AltModifier) && !altOnShapeHandle)) {
+        clearHoverTarget();
+        interaction_ = Interaction::pan();
+        gestureStart_ = q;
+        return;
+    }
+
+    const AnnotationTool tool = model_->activeTool();
+    const std::optional<QPointF> p = viewToImage(q);
+    const bool onCanvas =
+        p && (imageRect().contains(q) || (startsOutsideCanvas(tool) && QRectF(rect()).contains(q)));
+    if (!onCanvas) {
+        if (selected) {
+            model_->setSelectedAnnotationID(std::nullopt);
+            update();
+        }
+        return;
+    }
+
+    const bool onHandle = selected && isOnSelectionHandle(*selected, q);
+    if (tool != AnnotationTool::select && (onHandle || hitTestAnnotation(q))) {
+        model_->setActiveTool(AnnotationTool::select);
+        clearHoverTarget();
+        beginSelection(q, *p, clickCount, modifiers);
+        return;
+    }
+
+    switch (tool) {
+    case AnnotationTool::select:
+        beginSelection(q, *p, clickCount, modifiers);
+        return;
+    case AnnotationTool::arrow:
+    case AnnotationTool::line:
+    case AnnotationTool::square:
+    case AnnotationTool::circle:
+    case AnnotationTool::blur:
+        model_->setSelectedAnnotationID(std::nullopt);
+        draft_ = CanvasGestures::draft(*model_, tool, *p);
+        if (tool == AnnotationTool::arrow || tool == AnnotationTool::line) {
+            interaction_ = Interaction{.kind = Interaction::Kind::createSegment};
+        } else if (tool == AnnotationTool::blur) {
+            interaction_ = Interaction{.kind = Interaction::Kind::createBlur};
+        } else {
+            interaction_ = Interaction::createShape(draft_->kind);
+        }
+        gestureStart_ = *p;
+        update();
+        return;
+    case AnnotationTool::text:
+        openTextEditor(CanvasGestures::newTextBox(*model_, *p, displayScale()), true);
+        return;
+    case AnnotationTool::sticker:
+        if (std::optional<Annotation> sticker = model_->makeSticker(*p, displayScale())) {
+            model_->addPlacedAnnotation(*sticker);
+            model_->setActiveTool(AnnotationTool::select);
+            update();
+        }
+        return;
+    }
+}
+
+void AnnotationCanvasView::beginSelection(QPointF q, QPointF p, int clickCount,
+                                          Qt::KeyboardModifiers modifiers) {
+    if (const std::optional<Annotation> selected = model_->selectedAnnotation()) {
+        const Annotation& s = *selected;
+        if (isSegment(s.kind)) {
+            std::optional<Interaction::Kind> kind;
+            if (isWithin(q, viewPoint(s.start), segmentHandleRadius)) {
+                kind = Interaction::Kind::resizeArrowStart;
+            } else if (isWithin(q, viewPoint(s.end), segmentHandleRadius)) {
+                kind = Interaction::Kind::resizeArrowEnd;
+            } else if (s.kind == AnnotationKind::arrow &&
+                       s.arrowPathStyle == ArrowPathStyle::quadratic &&
+                       isWithin(q, viewPoint(AnnotationGeometry::midpoint(s)),
+                                segmentHandleRadius)) {
+                kind = Interaction::Kind::resizeArrowBend;
+            }
+            if (kind) {
+                interaction_ = Interaction::on(*kind, s.id);
+                gestureStart_ = p;
+                beginCanvasTransaction();
+                return;
+            }
+        } else {
+            const QRectF box = viewport().imageToView(s.rect.normalized());
+            const std::optional<ResizeHandle> handle = CanvasHitTest::handleAt(q, box);
+            if (handle && (s.kind != AnnotationKind::sticker || isCorner(*handle))) {
+                const bool scalesText = s.kind == AnnotationKind::text && isCorner(*handle);
+                interaction_ = Interaction::resizing(scalesText ? Interaction::Kind::resizeText
+                                                                : Interaction::Kind::resizeRect,
+                                                     s.id, *handle);
+                gestureStart_ = p;
+                aspectRatioLockActive_ =
+                    (s.kind == AnnotationKind::square || s.kind == AnnotationKind::circle) &&
+                    (modifiers & Qt::AltModifier);
+                beginCanvasTransaction();
+                return;
+            }
+        }
+    }
+
+    const Annotation* hit = hitTestAnnotation(q);
+    if (!hit) {
+        model_->setSelectedAnnotationID(std::nullopt);
+        update();
+        return;
+    }
+    const Annotation a = *hit;
+    model_->setSelectedAnnotationID(a.id);
+    update();
+    if (a.kind == AnnotationKind::sticker && a.sticker && clickCount > 1 &&
+        a.sticker->textBoxEnabled && StickerNoteGeometry::noteRect(*a.sticker).contains(p)) {
+        model_->requestStickerMessageEdit();
+        return;
+    }
+    if (a.kind == AnnotationKind::text && clickCount > 1) {
+        openTextEditor(a, false);
+        return;
+    }
+    interaction_ = Interaction::on(Interaction::Kind::move, a.id);
+    gestureStart_ = p;
+    pressViewPoint_ = q;
+    beginCanvasTransaction();
+}
+
+void AnnotationCanvasView::beginCanvasTransaction() {
+    previousAnnotations_ = model_->annotations();
+    previousCanvasSnapshot_ = model_->canvasSnapshot();
+    syncViewport();
+    viewport_.beginInteraction();
+}
+
+std::optional<Annotation> AnnotationCanvasView::annotationAtPress(const QUuid& id) const {
+    if (!previousAnnotations_) {
+        return std::nullopt;
+    }
+    const auto found = std::find_if(previousAnnotations_->cbegin(), previousAnnotations_->cend(),
+                                    [&](const Annotation& a) { return a.id == id; });
+    if (found == previousAnnotations_->cend()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+bool AnnotationCanvasView::replaceAnnotation(const Annotation& annotation) {
+    std::vector<Annotation> annotations = model_->annotations();
+    const auto found = std::find_if(annotations.begin(), annotations.end(),
+                                    [&](const Annotation& a) { return a.id == annotation.id; });
+    if (found == annotations.end()) {
+        return false;
+    }
+    *found = annotation;
+    model_->setAnnotations(std::move(annotations));
+    model_->noteAnnotationGeometryChange();
+    update();
+    return true;
+}
+
+void AnnotationCanvasView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) {
+        updateHoverTarget(event->position());
+        return;
+    }
+    drag(event);
+}
+
+void AnnotationCanvasView::drag(QMouseEvent* event) {
+    if (!model_) {
+        return;
+    }
+    const QPointF q = event->position();
+    lastPointerLocation_ = q;
+    if (interaction_.kind == Interaction::Kind::pan) {
+        syncViewport();
+        viewport_.panBy(q - gestureStart_);
+        gestureStart_ = q;
+        afterViewChange();
+        return;
+    }
+    const std::optional<QPointF> p = viewToImage(q);
+    if (!p) {
+        return;
+    }
+    switch (interaction_.kind) {
+    case Interaction::Kind::none:
+    case Interaction::Kind::pan:
+        return;
+    case Interaction::Kind::createShape:
+    case Interaction::Kind::createBlur:
+    case Interaction::Kind::createSegment:
+        if (draft_) {
+            draft_ = CanvasGestures::dragged(*draft_, gestureStart_, *p);
+            update();
+        }
+        return;
+    default:
+        dragAnnotation(q, *p, event->modifiers());
+        return;
+    }
+}
+
+void AnnotationCanvasView::beginStickerDrag() {
+    if (stickerDragInProgress_) {
+        return;
+    }
+    stickerDragInProgress_ = true;
+    update();
+}
+
+void AnnotationCanvasView::dragAnnotation(QPointF q, QPointF p, Qt::KeyboardModifiers modifiers) {
+    const QUuid id = interaction_.annotationID;
+    const std::vector<Annotation>& annotations = model_->annotations();
+    const auto currentIt = std::find_if(annotations.cbegin(), annotations.cend(),
+                                        [&](const Annotation& a) { return a.id == id; });
+    if (currentIt == annotations.cend()) {
+        return;
+    }
+    const Annotation current = *currentIt;
+    const std::optional<Annotation> atPress = annotationAtPress(id);
+
+    switch (interaction_.kind) {
+    case Interaction::Kind::move: {
+        if (!atPress) {
+            return;
+        }
+        if (current.kind == AnnotationKind::sticker &&
+            !isWithin(q, viewPoint(gestureStart_), stickerDragThreshold)) {
+            beginStickerDrag();
+        }
+        replaceAnnotation(translated(*atPress, p - gestureStart_));
+        return;
+    }
+    case Interaction::Kind::resizeArrowStart:
+        if (atPress) {
+            replaceAnnotation(AnnotationGeometry::changingEndpoint(*atPress, p, atPress->end));
+        }
+        return;
+    case Interaction::Kind::resizeArrowEnd:
+        if (atPress) {
+            replaceAnnotation(AnnotationGeometry::changingEndpoint(*atPress, atPress->start, p));
+        }
+        return;
+    case Interaction::Kind::resizeArrowBend: {
+        Annotation bent = current;
+        bent.arrowControlPoint = CanvasGestures::bendControl(current, p);
+        replaceAnnotation(bent);
+        return;
+    }
+    case Interaction::Kind::resizeRect: {
+        const bool proportional =
+            current.kind == AnnotationKind::square || current.kind == AnnotationKind::circle;
+        if (proportional) {
+            const bool alt = modifiers & Qt::AltModifier;
+            if (alt != aspectRatioLockActive_) {
+                // Pressing or releasing Alt re-bases the drag without a jump.
+                aspectRatioLockActive_ = alt;
+                gestureStart_ = p;
+                return;
+            }
+        }
+        if (current.kind == AnnotationKind::sticker) {
+            beginStickerDrag();
+            if (atPress) {
+                replaceAnnotation(CanvasGestures::scaledSticker(*atPress, interaction_.handle, p));
+            }
+            return;
+        }
+        std::optional<double> ratio;
+        if (proportional && aspectRatioLockActive_) {
+            const QRectF box = current.rect.normalized();
+            ratio = box.width() / box.height();
+        }
+        replaceAnnotation(
+            CanvasGestures::resizedBox(current, interaction_.handle, p - gestureStart_, ratio));
+        gestureStart_ = p;
+        return;
+    }
+    case Interaction::Kind::resizeText:
+        if (atPress) {
+            replaceAnnotation(CanvasGestures::scaledTextBox(*atPress, interaction_.handle, p));
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void AnnotationCanvasView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->buttons() != Qt::NoButton) {
+        // Another button is still down; the gesture goes on until the last.
+        return;
+    }
+    release();
+}
+
+void AnnotationCanvasView::release() {
+    if (!model_) {
+        interaction_ = Interaction::none();
+        return;
+    }
+    std::optional<QUuid> movedSticker;
+    if (interaction_.kind == Interaction::Kind::move ||
+        interaction_.kind == Interaction::Kind::resizeRect) {
+        const std::optional<Annotation> a = annotationAtPress(interaction_.annotationID);
+        if (a && a->kind == AnnotationKind::sticker) {
+            movedSticker = a->id;
+        }
+    }
+
+    switch (interaction_.kind) {
+    case Interaction::Kind::createShape:
+    case Interaction::Kind::createBlur:
+    case Interaction::Kind::createSegment:
+        if (draft_ && CanvasGestures::isPlaceable(*draft_)) {
+            model_->addPlacedAnnotation(*draft_);
+        }
+        draft_.reset();
+        break;
+    case Interaction::Kind::none:
+    case Interaction::Kind::pan:
+        break;
+    default:
+        if (isMoveOrResize(interaction_.kind)) {
+            model_->recalculateCanvasExtent();
+            if (previousCanvasSnapshot_) {
+                model_->commitTransaction(*previousCanvasSnapshot_);
+                if (!exactlyEqual(model_->imageSize(), previousCanvasSnapshot_->imageSize) ||
+                    !exactlyEqual(model_->canvasOrigin(), previousCanvasSnapshot_->canvasOrigin)) {
+                    viewport_.resetZoomAndPan();
+                }
+            }
+        }
+        break;
+    }
+
+    previousAnnotations_.reset();
+    previousCanvasSnapshot_.reset();
+    aspectRatioLockActive_ = false;
+    interaction_ = Interaction::none();
+    viewport_.endInteraction();
+    if (movedSticker) {
+        const std::vector<Annotation>& annotations = model_->annotations();
+        const auto it = std::find_if(annotations.cbegin(), annotations.cend(),
+                                     [&](const Annotation& a) { return a.id == *movedSticker; });
+        if (it != annotations.cend() && it->sticker) {
+            stickerDragInProgress_ = false;
+        }
+    }
+    model_->noteCanvasChange();
+    scheduleDisplayScalePublication();
+    update();
+}
+
+void AnnotationCanvasView::enterEvent(QEnterEvent* event) {
+    updateHoverTarget(event->position());
+    QWidget::enterEvent(event);
+}
+
+void AnnotationCanvasView::leaveEvent(QEvent* event) {
+    lastPointerLocation_.reset();
+    clearHoverTarget();
+    QWidget::leaveEvent(event);
+}
+
+void AnnotationCanvasView::updateHoverTarget(QPointF q) {
+    lastPointerLocation_ = q;
+    if (!model_ || model_->activeTool() == AnnotationTool::select || isTextEditorOpen() ||
+        interaction_.kind != Interaction::Kind::none) {
+        clearHoverTarget();
+        return;
+    }
+    if (!imageRect().contains(q) &&
+        (!startsOutsideCanvas(model_->activeTool()) || !QRectF(rect()).contains(q))) {
+        clearHoverTarget();
+        return;
+    }
+    const Annotation* hit = hitTestAnnotation(q);
+    const std::optional<QUuid> id = hit ? std::optional<QUuid>(hit->id) : std::nullopt;
+    if (id != hoveredAnnotationID_) {
+        hoveredAnnotationID_ = id;
+        update();
+    }
+}
+
+void AnnotationCanvasView::clearHoverTarget() {
+    if (hoveredAnnotationID_) {
+        hoveredAnnotationID_.reset();
+        update();
+    }
+}
+
+} // namespace quibbet

@@ -1,0 +1,169 @@
+#include "canvas/canvas_gestures.h"
+
+#include "editor/editor_model.h"
+#include "geometry/annotation_geometry.h"
+#include "geometry/sticker_note_geometry.h"
+#include "geometry/text_annotation_layout.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quibbet::CanvasGestures {
+
+namespace {
+
+double distance(QPointF a, QPointF b) {
+    return QLineF(a, b).length();
+}
+
+} // namespace
+
+std::optional<Annotation> draft(const EditorModel& model, AnnotationTool tool, QPointF at) {
+    switch (tool) {
+    case AnnotationTool::arrow:
+    case AnnotationTool::line: {
+        const bool arrow = tool == AnnotationTool::arrow;
+        const ArrowPathStyle path =
+            arrow ? model.defaultArrowPathStyle() : ArrowPathStyle::straight;
+        return Annotation{
+            .kind = arrow ? AnnotationKind::arrow : AnnotationKind::line,
+            .rect = QRectF(),
+            .start = at,
+            .end = at,
+            .color = model.defaultColor(tool),
+            .strokeWidth = arrow ? model.defaultArrowWidth() : model.defaultLineWidth(),
+            .linePattern = arrow ? LinePattern::solid : model.defaultLinePattern(),
+            .arrowPathStyle = path,
+            .arrowHeadStyle =
+                path == ArrowPathStyle::quadratic ? ArrowHeadStyle::open : ArrowHeadStyle::filled,
+            .arrowControlPoint = std::nullopt,
+            .textAppearance = model.defaultTextAppearance(),
+        };
+    }
+    case AnnotationTool::square:
+    case AnnotationTool::circle:
+        return Annotation{
+            .kind =
+                tool == AnnotationTool::square ? AnnotationKind::square : AnnotationKind::circle,
+            .rect = QRectF(at, QSizeF(0, 0)),
+            .color = model.defaultColor(tool),
+            .strokeWidth = model.defaultStrokeWidth(),
+        };
+    case AnnotationTool::blur:
+        return Annotation{
+            .kind = AnnotationKind::blur,
+            .rect = QRectF(at, QSizeF(0, 0)),
+            .color = model.defaultColor(tool),
+            .blurRadius = model.defaultBlurRadius(),
+        };
+    case AnnotationTool::select:
+    case AnnotationTool::text:
+    case AnnotationTool::sticker:
+        break;
+    }
+    return std::nullopt;
+}
+
+Annotation newTextBox(const EditorModel& model, QPointF at, double displayScale) {
+    return Annotation{
+        .kind = AnnotationKind::text,
+        .rect = QRectF(at.x(), at.y(), newTextBoxViewSize.width() / displayScale,
+                       newTextBoxViewSize.height() / displayScale),
+        .text = QString(),
+        .color = model.defaultColor(AnnotationTool::text),
+        .fontSize = model.defaultFontSize(),
+        .textAppearance = model.defaultTextAppearance(),
+    };
+}
+
+bool isPlaceable(const Annotation& draft) {
+    if (isSegment(draft.kind)) {
+        return distance(draft.start, draft.end) >= minimumDraftLength;
+    }
+    return draft.rect.width() >= minimumDraftSide && draft.rect.height() >= minimumDraftSide;
+}
+
+Annotation dragged(const Annotation& draft, QPointF from, QPointF to) {
+    Annotation result = draft;
+    if (isSegment(draft.kind)) {
+        result.end = to;
+        if (draft.arrowPathStyle == ArrowPathStyle::quadratic) {
+            result.arrowControlPoint = AnnotationGeometry::initialControl(draft.start, to);
+        }
+        result.rect = QRectF(draft.start, to).normalized();
+        return result;
+    }
+    result.rect = AnnotationGeometry::shapeRect(from, to);
+    return result;
+}
+
+Annotation scaledSticker(const Annotation& atPress, ResizeHandle handle, QPointF to) {
+    Annotation result = atPress;
+    if (!atPress.sticker) {
+        return result;
+    }
+    const QRectF box = atPress.rect.normalized();
+    const QPointF fixed = oppositeAnchor(handle, box);
+    const QPointF grip = anchor(handle, box);
+    const double factor = std::clamp(distance(to, fixed) / std::max(distance(grip, fixed), 1.0),
+                                     minimumStickerScale, maximumStickerScale);
+    StickerAnnotationData sticker = *atPress.sticker;
+    StickerNoteGeometry::translate(sticker, -fixed);
+    StickerNoteGeometry::scale(sticker, factor);
+    StickerNoteGeometry::translate(sticker, fixed);
+    result.sticker = sticker;
+    result.rect = AnnotationGeometry::paintedBounds(result);
+    return result;
+}
+
+Annotation scaledTextBox(const Annotation& atPress, ResizeHandle corner, QPointF to) {
+    const QRectF box = atPress.rect.normalized();
+    const QPointF fixed = oppositeAnchor(corner, box);
+    const QPointF grip = anchor(corner, box);
+    const double raw = distance(to, fixed) / std::max(distance(grip, fixed), 1.0);
+    const double fontSize = atPress.fontSize;
+    const double textFloor = fontSize <= 1 ? 8 : 8 / fontSize;
+    const double lower =
+        std::max({16 / std::max(box.width(), 1.0), 16 / std::max(box.height(), 1.0), textFloor});
+    const double upper = fontSize <= 1 ? 8 : std::min(240 / fontSize, 8.0);
+    const double k = std::min(std::max(raw, lower), std::max(lower, upper));
+
+    Annotation result = atPress;
+    const QSizeF size(box.width() * k, box.height() * k);
+    // The opposite corner stays where it was: the new box grows away from it
+    // towards the dragged corner.
+    const double x = grip.x() >= fixed.x() ? fixed.x() : fixed.x() - size.width();
+    const double y = grip.y() >= fixed.y() ? fixed.y() : fixed.y() - size.height();
+    result.rect = QRectF(QPointF(x, y), size);
+    result.fontSize = std::clamp(fontSize * k, 8.0, 240.0);
+    result.textAppearance.scaleMetrics(k);
+    return result;
+}
+
+Annotation resizedBox(const Annotation& current, ResizeHandle handle, QPointF delta,
+                      std::optional<double> aspectRatio) {
+    Annotation result = current;
+    if (aspectRatio) {
+        result.rect =
+            AnnotationGeometry::resized(current.rect.normalized(), handle, delta, *aspectRatio);
+    } else {
+        result.rect = AnnotationGeometry::resized(current.rect, handle, delta);
+    }
+    if (current.kind == AnnotationKind::text) {
+        const double minimumWidth =
+            2 * current.textAppearance.padding.width() + 0.5 * current.fontSize;
+        if (std::abs(result.rect.width()) < minimumWidth) {
+            result.rect.setWidth(result.rect.width() < 0 ? -minimumWidth : minimumWidth);
+        }
+        result.rect = TextAnnotationLayout::fittedRect(result, false);
+    }
+    return result;
+}
+
+QPointF bendControl(const Annotation& arrow, QPointF point) {
+    return AnnotationGeometry::controlThrough(point, arrow.start, arrow.end);
+}
+
+} // namespace quibbet::CanvasGestures
