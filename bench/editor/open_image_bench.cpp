@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -113,6 +114,34 @@ void openImage(benchmark::State& state) {
     state.counters["megapixels"] = input.width * input.height / 1e6;
 }
 
+// A 1-bit PNG of 16000 x 16000 (about 31 KB) is refused from the size in its
+// header, before anything is decoded: this is the cost of saying no.
+void refuseOversizedImage(benchmark::State& state) {
+    const QString path = inputFolder().filePath(QStringLiteral("oversized.png"));
+    if (!QFileInfo::exists(path)) {
+        QImage mono(16000, 16000, QImage::Format_Mono);
+        mono.fill(0);
+        if (!QImageWriter(path, "png").write(mono)) {
+            state.SkipWithError("cannot write the oversized image");
+            return;
+        }
+    }
+    QTemporaryDir logFolder;
+    PerformanceTelemetry telemetry(PerformanceTelemetry::Options{
+        .fileURL = (logFolder.path() + QStringLiteral("/performance.jsonl")).toStdString()});
+    EditorServices services;
+    services.telemetry = &telemetry;
+    services.prompts = std::make_shared<DiscardingPrompts>();
+    EditorModel model(std::move(services));
+    for (auto _ : state) {
+        if (model.openImage(path)) {
+            state.SkipWithError("the oversized image opened");
+            break;
+        }
+    }
+    state.SetLabel("16000 x 16000, 1 bit");
+}
+
 // The decoder alone, as the model drives it: what openImage adds on top is
 // the conversion to the model's pixel format and the bookkeeping.
 void decodeOnly(benchmark::State& state) {
@@ -130,6 +159,7 @@ void decodeOnly(benchmark::State& state) {
 
 BENCHMARK(decodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(openImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(refuseOversizedImage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 } // namespace
 

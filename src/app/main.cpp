@@ -2,9 +2,9 @@
 #include "editor/dialog_editor_prompts.h"
 #include "editor/editor_model.h"
 #include "performance/performance_telemetry.h"
+#include "platform/local_paths.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include <memory>
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     // A file handed over on the command line opens as soon as the window shows.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
-        model.openImage(QFileInfo(arguments.at(1)).absoluteFilePath());
+        model.openImage(LocalPaths::absolute(arguments.at(1)));
     }
     return QApplication::exec();
 }

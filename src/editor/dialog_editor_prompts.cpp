@@ -1,7 +1,8 @@
 #include "editor/dialog_editor_prompts.h"
 
+#include "editor/raster_image_formats.h"
+
 #include <QFileDialog>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
@@ -10,12 +11,12 @@
 namespace quibbet {
 
 QString DialogEditorPrompts::imageNameFilter() {
-    // One filter for every type the installed decoders read, so the panel
-    // offers all images at once.
+    // One filter for every raster type the installed decoders read, so the
+    // panel offers all images at once.
     const QMimeDatabase types;
     QStringList patterns;
-    for (const QByteArray& name : QImageReader::supportedMimeTypes()) {
-        patterns << types.mimeTypeForName(QString::fromLatin1(name)).globPatterns();
+    for (const QString& name : RasterImageFormats::openableMimeTypes()) {
+        patterns << types.mimeTypeForName(name).globPatterns();
     }
     patterns.removeDuplicates();
     return QStringLiteral("Images (%1)").arg(patterns.join(u' '));

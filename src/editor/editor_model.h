@@ -278,9 +278,10 @@ public:
         "cannot decode.";
     static constexpr const char* dropFailedMessage =
         "Could not receive the dropped image. Please try again.";
-    // Largest decoded image accepted, in bytes of 32-bit pixels (a 16384 x 16384
-    // image), so a small file that claims huge dimensions is refused instead
-    // of exhausting memory.
+    // Largest buffer a decoder may allocate, in megabytes. It bounds images
+    // whose size the reader cannot tell before decoding; every image is also
+    // held to RasterImageFormats::pixelBudget, before decoding when its size
+    // is known.
     static constexpr int imageAllocationLimitMegabytes = 1024;
 
     // Asks for an image file and opens it.
@@ -419,8 +420,9 @@ private:
     // The selected annotation when it is a sticker with a payload.
     std::optional<Annotation> selectedSticker() const;
     bool stickerArtworkExists(const Annotation& sticker) const;
-    // The display scale used to turn view points into canvas pixels; tiny
-    // and broken scales count as 0.01 so sizes stay finite.
+    // The display scale used to turn view points into canvas pixels: tiny
+    // scales count as 0.01 so sizes stay finite; non-finite and non-positive
+    // ones, which say nothing about the view, count as 1.
     static double usableScale(double scale);
 
     EditorServices services_;

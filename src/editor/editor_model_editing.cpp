@@ -65,7 +65,13 @@ TelemetryAttributes addedAttributes(const Annotation& annotation) {
 } // namespace
 
 double EditorModel::usableScale(double scale) {
-    return std::isnan(scale) || scale <= 0.01 ? 0.01 : scale;
+    // A scale that is no scale at all (NaN, infinite, zero or negative) is
+    // taken as 1 rather than as the smallest scale, which would make a sticker
+    // a hundred times its size.
+    if (!std::isfinite(scale) || scale <= 0) {
+        return 1;
+    }
+    return std::max(scale, 0.01);
 }
 
 void EditorModel::addAnnotation(const Annotation& annotation) {

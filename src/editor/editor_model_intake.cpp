@@ -4,10 +4,13 @@
 
 #include "editor/editor_error.h"
 #include "editor/editor_model.h"
+#include "editor/raster_image_formats.h"
 #include "geometry/editor_layout.h"
 #include "performance/performance_telemetry.h"
+#include "platform/local_paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
@@ -18,10 +21,10 @@ namespace quibbet {
 namespace {
 
 // A dropped name may carry folders ("a/b/c.png") or be nothing at all; only
-// its last component is used so the copy stays inside its own folder.
+// its last component is used so the copy stays inside its own folder. A
+// backslash is an ordinary character in a Linux file name.
 QString droppedFileName(const QString& name) {
     QString last = name;
-    last.replace(u'\\', u'/');
     const qsizetype slash = last.lastIndexOf(u'/');
     if (slash >= 0) {
         last = last.mid(slash + 1);
@@ -41,15 +44,38 @@ void EditorModel::openPanel() {
 }
 
 QImage EditorModel::decodeImage(const QString& path) {
-    QImageReader reader(path);
+    // Through a QFile on the absolute path: a path starting with ":" would
+    // otherwise name one of Qt's embedded resources.
+    QFile file(LocalPaths::absolute(path));
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
+        throw EditorError(EditorError::Kind::unsupportedImage);
+    }
+    const QByteArray header = file.peek(RasterImageFormats::headerBytes);
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(imageAllocationLimitMegabytes);
-    if (!QFileInfo(path).isFile() || !reader.canRead() || reader.imageCount() == 0) {
+    // format() names the decoder that was chosen, by suffix or by content, so
+    // an SVG named "x.png" is still seen as SVG.
+    if (!reader.canRead() || !RasterImageFormats::isRaster(reader.format()) ||
+        reader.imageCount() == 0) {
+        throw EditorError(EditorError::Kind::unsupportedImage);
+    }
+    // A small file may claim a huge image (a 1-bit PNG of 16000 x 16000 is
+    // 31 KB); the header's size is refused before anything is decoded.
+    const QSize claimed = reader.size();
+    if ((claimed.isValid() && !RasterImageFormats::fitsPixelBudget(claimed)) ||
+        !RasterImageFormats::headerFitsPixelBudget(reader.format(), header)) {
         throw EditorError(EditorError::Kind::unsupportedImage);
     }
     QImage decoded = reader.read();
     if (decoded.isNull()) {
         throw EditorError(EditorError::Kind::decodeFailed);
+    }
+    // A reader that cannot tell the size in advance (or whose header and
+    // data disagree) was held to the allocation limit while decoding; the
+    // budget still applies before the 32-bit copy is made.
+    if (!RasterImageFormats::fitsPixelBudget(decoded.size())) {
+        throw EditorError(EditorError::Kind::unsupportedImage);
     }
     if (decoded.format() != QImage::Format_ARGB32_Premultiplied) {
         decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -77,17 +103,16 @@ bool EditorModel::openImage(const QString& path) {
         return false;
     }
     const QSizeF size(decoded.width(), decoded.height());
-    startDocument(std::move(decoded), size, QFileInfo(path).absoluteFilePath());
+    startDocument(std::move(decoded), size, LocalPaths::absolute(path));
     operation->end(telemetrySnapshot().telemetryAttributes());
     return true;
 }
 
 bool EditorModel::openDroppedImage(const QByteArray& data, const QString& name) {
-    const QString folder =
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("Quibbet-Image-") +
-                      QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    const QString file = QDir(folder).filePath(droppedFileName(name));
+    const QString folder = LocalPaths::inFolder(
+        QDir::tempPath(), QStringLiteral("Quibbet-Image-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    const QString file = LocalPaths::inFolder(folder, droppedFileName(name));
     QSaveFile out(file);
     const bool stored = QDir().mkpath(folder) && out.open(QIODevice::WriteOnly) &&
                         out.write(data) == data.size() && out.commit();

@@ -1,8 +1,8 @@
 #include "output/canvas_export.h"
 
 #include "output/canvas_save_failure.h"
+#include "platform/local_paths.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -27,9 +27,59 @@ bool somethingExistsAt(const QString& path) {
 }
 
 // The base name may come from outside (a source file's name, a caller); it
-// must stay one file name inside the export folder.
+// must stay one file name inside the export folder, and not an empty one,
+// which would write the hidden files ".png" and ".txt".
 bool isSingleFileName(const QString& baseName) {
-    return !baseName.contains(QLatin1Char('/')) && !baseName.contains(QChar(u'\0'));
+    return !baseName.isEmpty() && !baseName.contains(QLatin1Char('/')) &&
+           !baseName.contains(QChar(u'\0'));
+}
+
+// The UTF-8 bytes of the character starting at `text[i]` (the encoding of
+// file names here), and in `units` its UTF-16 code units. A lone surrogate is
+// written as the three-byte replacement character.
+qsizetype utf8Width(QStringView text, qsizetype i, qsizetype& units) {
+    const char16_t c = text[i].unicode();
+    units = 1;
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+        QChar::isLowSurrogate(text[i + 1].unicode())) {
+        units = 2;
+        return 4;
+    }
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+}
+
+qsizetype utf8Length(QStringView text) {
+    qsizetype bytes = 0;
+    qsizetype units = 1;
+    for (qsizetype i = 0; i < text.size(); i += units)
+        bytes += utf8Width(text, i, units);
+    return bytes;
+}
+
+// The longest prefix of `text` of at most `limit` UTF-8 bytes that ends at a
+// character boundary.
+QString truncatedToUtf8Bytes(const QString& text, qsizetype limit) {
+    qsizetype bytes = 0;
+    qsizetype units = 1;
+    for (qsizetype i = 0; i < text.size(); i += units) {
+        bytes += utf8Width(text, i, units);
+        if (bytes > limit)
+            return text.left(i);
+    }
+    return text;
+}
+
+// The date in `timeZone`, or in UTC when that zone is unknown (an unknown TZ
+// gives an invalid system zone) or the conversion fails, as the C library
+// does.
+QDateTime dateInZone(const QDateTime& at, const QTimeZone& timeZone) {
+    if (timeZone.isValid()) {
+        const QDateTime local = at.toTimeZone(timeZone);
+        if (local.isValid())
+            return local;
+    }
+    const QDateTime utc = at.toUTC();
+    return utc.isValid() ? utc : QDateTime::currentDateTimeUtc();
 }
 
 QString candidateName(const QString& baseName, int counter) {
@@ -42,7 +92,7 @@ QString candidateName(const QString& baseName, int counter) {
 
 QString generatedBaseName(const std::optional<QString>& sourcePath, const QDateTime& at,
                           const QTimeZone& timeZone) {
-    const QDateTime local = at.toTimeZone(timeZone);
+    const QDateTime local = dateInZone(at, timeZone);
     const QDate date = local.date();
     const QTime time = local.time();
     const QString stamp = QString::asprintf("%04d-%02d-%02d--%02d-%02d", date.year(), date.month(),
@@ -60,7 +110,8 @@ QString generatedBaseName(const std::optional<QString>& sourcePath, const QDateT
     }
     if (stem.isEmpty())
         stem = QStringLiteral("canvas");
-    return QStringLiteral("quibbet_") + stamp + QLatin1Char('_') + stem;
+    const QString prefix = QStringLiteral("quibbet_") + stamp + QLatin1Char('_');
+    return prefix + truncatedToUtf8Bytes(stem, maxGeneratedBaseNameBytes - utf8Length(prefix));
 }
 
 bool hasNote(QStringView note) {
@@ -83,13 +134,12 @@ QStringList save(const QByteArray& png, const QString& note, const QString& fold
     if (!isSingleFileName(baseName))
         throw CanvasSaveFailure(QStringLiteral("The export file name is not valid."));
 
-    const QDir dir(folder);
     QString pngPath;
     QString notePath;
     for (int counter = 1;; ++counter) {
         const QString candidate = candidateName(baseName, counter);
-        pngPath = dir.absoluteFilePath(candidate + QStringLiteral(".png"));
-        notePath = dir.absoluteFilePath(candidate + QStringLiteral(".txt"));
+        pngPath = LocalPaths::inFolder(folder, candidate + QStringLiteral(".png"));
+        notePath = LocalPaths::inFolder(folder, candidate + QStringLiteral(".txt"));
         // The note's name is reserved even when no note file is written, so
         // a later save with a note never pairs its text with another image.
         if (!somethingExistsAt(pngPath) && !somethingExistsAt(notePath))

@@ -5,9 +5,13 @@
 
 #include "output/clipboard_failure.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace quibbet::CanvasExport {
 
@@ -22,6 +26,9 @@ const QString mimePng = QStringLiteral("image/png");
 // Twips per pixel at 96 dpi, so the picture pastes at its pixel size on a
 // standard-density screen.
 constexpr int twipsPerPixel = 15;
+// The text width of a letter or A4 page with one-inch margins, 6.5 inches: a
+// wider picture is shown scaled down to it so it pastes within the page.
+constexpr quint64 maxDisplayWidthTwips = 9360;
 constexpr int hexCharsPerLine = 128;
 
 struct PixelSize {
@@ -36,6 +43,35 @@ std::optional<PixelSize> pngPixelSize(const QByteArray& png) {
         return std::nullopt;
     const auto* bytes = reinterpret_cast<const uchar*>(png.constData());
     return PixelSize{qFromBigEndian<quint32>(bytes + 16), qFromBigEndian<quint32>(bytes + 20)};
+}
+
+// The displayed size in twips: the pixel size at 96 dpi, scaled down to the
+// text width when wider, keeping the aspect ratio.
+struct TwipSize {
+    quint64 width = 0;
+    quint64 height = 0;
+};
+
+TwipSize displaySizeTwips(PixelSize pixels) {
+    const quint64 width = quint64(pixels.width) * twipsPerPixel;
+    const quint64 height = quint64(pixels.height) * twipsPerPixel;
+    if (width <= maxDisplayWidthTwips)
+        return {width, height};
+    const quint64 scaled =
+        (quint64(pixels.height) * maxDisplayWidthTwips + pixels.width / 2) / pixels.width;
+    return {maxDisplayWidthTwips, pixels.height == 0 ? 0 : std::max<quint64>(scaled, 1)};
+}
+
+// The family the desktop uses for text, which every reader on this desktop
+// has; without a GUI application (command-line tools) fontconfig's generic
+// name.
+QString desktopTextFontFamily() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        if (!family.isEmpty())
+            return family;
+    }
+    return QStringLiteral("sans-serif");
 }
 
 // The picture data as lowercase hex in lines of 128 digits, written straight
@@ -82,6 +118,19 @@ void appendRtfEscaped(QByteArray& out, const QString& text) {
     }
 }
 
+// A font table entry's name: the name ends at ";" and control characters have
+// no place in it, so both are left out; the rest is escaped like text.
+void appendRtfFontName(QByteArray& out, const QString& family) {
+    QString name;
+    for (QChar c : family) {
+        if (c != u';' && c.unicode() >= 0x20 && c.unicode() != 0x7f && c != u'\u2028' &&
+            c != u'\u2029')
+            name += c;
+    }
+    name = name.trimmed();
+    appendRtfEscaped(out, name.isEmpty() ? QStringLiteral("sans-serif") : name);
+}
+
 } // namespace
 
 QString htmlEscaped(const QString& note) {
@@ -114,20 +163,26 @@ QByteArray htmlDocument(const QByteArray& png, const QString& note) {
 }
 
 QByteArray rtfDocument(const QByteArray& png, const QString& note) {
+    return rtfDocument(png, note, desktopTextFontFamily());
+}
+
+QByteArray rtfDocument(const QByteArray& png, const QString& note, const QString& fontFamily) {
     const std::optional<PixelSize> size = pngPixelSize(png);
     if (!size)
         throw ClipboardFailure();
+    const TwipSize display = displaySizeTwips(*size);
 
     QByteArray rtf;
     rtf.reserve(png.size() * 2 + png.size() / (hexCharsPerLine / 2) + note.size() * 8 + 512);
     rtf += "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n"
-           "{\\fonttbl{\\f0\\fswiss\\fcharset0 Inter;}}\n"
+           "{\\fonttbl{\\f0\\fswiss\\fcharset0 ";
+    appendRtfFontName(rtf, fontFamily);
+    rtf += ";}}\n"
            "{\\colortbl;\\red0\\green0\\blue0;}\n"
            "\\pard\\plain\n";
     rtf += "{\\pict\\pngblip\\picw" + QByteArray::number(size->width) + "\\pich" +
-           QByteArray::number(size->height) + "\\picwgoal" +
-           QByteArray::number(static_cast<quint64>(size->width) * twipsPerPixel) + "\\pichgoal" +
-           QByteArray::number(static_cast<quint64>(size->height) * twipsPerPixel) + "\n";
+           QByteArray::number(size->height) + "\\picwgoal" + QByteArray::number(display.width) +
+           "\\pichgoal" + QByteArray::number(display.height) + "\n";
     appendHexLines(rtf, png);
     rtf += "}";
     // The three line breaks and the note carry the note's font: 14 pt, black.

@@ -1,6 +1,7 @@
 #include "output/export_folder_store.h"
 
 #include "output/export_folder_dialogs.h"
+#include "platform/local_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +24,10 @@ QString describe(ExportFolderError::Code code, const QString& folderPath) {
     return {};
 }
 
+// Folders are taken as local paths throughout: QFileInfo and QDir would read
+// a relative ":name" as one of Qt's embedded resources.
 QByteArray pathBookmark(const QString& folder) {
-    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString absolute = LocalPaths::absolute(folder);
     if (folder.isEmpty() || absolute.isEmpty())
         throw ExportFolderError(ExportFolderError::Code::unresolvableBookmark, folder);
     return absolute.toUtf8();
@@ -32,7 +35,7 @@ QByteArray pathBookmark(const QString& folder) {
 
 ResolvedBookmark resolvePathBookmark(const QByteArray& bookmark) {
     const QString path = QString::fromUtf8(bookmark);
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+    if (!path.startsWith(QLatin1Char('/')))
         throw ExportFolderError(ExportFolderError::Code::unresolvableBookmark, path);
     // A path that is not in its clean form (written by hand, say) still
     // resolves, and is rewritten in clean form.
@@ -41,7 +44,7 @@ ResolvedBookmark resolvePathBookmark(const QByteArray& bookmark) {
 }
 
 bool isWritableDirectory(const QString& folder) {
-    const QFileInfo info(folder);
+    const QFileInfo info(LocalPaths::absolute(folder));
     return info.isDir() && info.isWritable();
 }
 
@@ -61,8 +64,9 @@ QString lastPathComponent(const QString& path) {
 
 ExportFolderStore::ExportFolderStore(std::shared_ptr<SettingsStore> defaults, QObject* parent)
     : QObject(parent), picker(pickExportFolder), makeBookmark(pathBookmark),
-      resolveBookmark(resolvePathBookmark),
-      startAccess([](const QString& folder) { return QFileInfo(folder).isDir(); }),
+      resolveBookmark(resolvePathBookmark), startAccess([](const QString& folder) {
+          return QFileInfo(LocalPaths::absolute(folder)).isDir();
+      }),
       stopAccess([](const QString&) {}), isWritable(isWritableDirectory),
       explainRecovery(explainExportFolderRecovery),
       defaults_(defaults ? std::move(defaults) : std::make_shared<SystemSettingsStore>()) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -76,6 +77,20 @@ TEST(DialogEditorPromptsTest, OpenPanelOffersEveryReadableImageTypeInOneFilter) 
     for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.bmp", "*.tif", "*.webp"}) {
         EXPECT_TRUE(filter.contains(QString::fromLatin1(pattern))) << pattern;
     }
+}
+
+// The SVG plugin (installed for icons) reads documents that can pull other
+// local files in; the panel must not offer them.
+TEST(DialogEditorPromptsTest, OpenPanelLeavesOutVectorAndDocumentTypes) {
+    if (!QImageReader::supportedImageFormats().contains("svg"))
+        GTEST_SKIP() << "the Qt SVG image plugin is not installed";
+    const QString filter = DialogEditorPrompts::imageNameFilter();
+    for (const char* pattern : {"*.svg", "*.svgz", "*.pdf", "*.eps", "*.ps"}) {
+        EXPECT_FALSE(filter.contains(QString::fromLatin1(pattern) + u' ') ||
+                     filter.contains(QString::fromLatin1(pattern) + u')'))
+            << pattern << " in " << filter.toStdString();
+    }
+    EXPECT_TRUE(filter.contains(QStringLiteral("*.png")));
 }
 
 } // namespace

@@ -120,8 +120,10 @@ TEST_F(EditorModelEditingTest, StickerSizeFollowsTheViewScaleWithinLimits) {
         double viewScale;
         double width;
     };
-    for (const Case& c : {Case{0.005, 20000}, Case{0.01, 20000}, Case{qQNaN(), 20000}, Case{1, 200},
-                          Case{10, 24}}) {
+    // A scale that is no scale (not finite, zero or negative) counts as 1.
+    for (const Case& c :
+         {Case{0.005, 20000}, Case{0.01, 20000}, Case{1, 200}, Case{10, 24}, Case{qQNaN(), 200},
+          Case{qInf(), 200}, Case{-qInf(), 200}, Case{0, 200}, Case{-2, 200}}) {
         const std::optional<Annotation> sticker = model.makeSticker(QPointF(100, 50), c.viewScale);
         ASSERT_TRUE(sticker.has_value());
         const StickerAnnotationData& payload = *sticker->sticker;

@@ -1,12 +1,15 @@
 #include "fake_editor_services.h"
 
 #include "editor/editor_model.h"
+#include "editor/raster_image_formats.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -44,6 +47,53 @@ QByteArray pngClaiming(quint32 width, quint32 height) {
     return png;
 }
 
+QByteArray bigEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray littleEndian(quint32 value, int size) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes.left(size);
+}
+
+// A PNG-style chunk: length, type, data, CRC (PNG and MNG share the layout).
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : type + data) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return bigEndian32(data.size()) + type + data + bigEndian32(crc ^ 0xFFFFFFFFu);
+}
+
+// A complete 1-bit black PNG: a few kilobytes that decode to `width` x `height`.
+// Truncated, it holds one row: its size can be read, but it does not decode.
+QByteArray monoPng(quint32 width, quint32 height, bool complete = true) {
+    QByteArray png = QByteArray::fromHex("89504E470D0A1A0A");
+    png += pngChunk("IHDR",
+                    bigEndian32(width) + bigEndian32(height) + QByteArray::fromHex("0100000000"));
+    const QByteArray rows(qsizetype(complete ? height : 1) * (1 + (width + 7) / 8), '\0');
+    png += pngChunk("IDAT", qCompress(rows, 9).mid(4)); // qCompress prefixes the length
+    return png + pngChunk("IEND", {});
+}
+
+QByteArray encoded(const QImage& image, const char* format, int compression = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (compression >= 0) {
+        writer.setCompression(compression);
+    }
+    EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
+    return bytes;
+}
+
 QImage halfRedImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::blue);
@@ -62,7 +112,7 @@ protected:
     std::shared_ptr<test::FakePrompts> prompts = std::make_shared<test::FakePrompts>();
     EditorModel model{test::fakeServices(prompts, telemetry)};
 
-    QString path(const QString& name) const { return folder.filePath(name); }
+    QString path(const QString& name) const { return folder.path() + u'/' + name; }
 
     QString writeImage(const QString& name, const QImage& image, const QByteArray& format) {
         QImageWriter writer(path(name), format);
@@ -176,6 +226,8 @@ TEST_F(EditorModelIntakeTest, BadFilesGiveTheOpenErrorAndLeaveTheDocumentAlone) 
          unsupported},
         {"directory", path(QStringLiteral("folder.png")), unsupported},
         {"missing", path(QStringLiteral("nowhere.png")), unsupported},
+        // No pixel data, so the decoder cannot tell the size in advance:
+        // the allocation limit refuses it.
         {"beyond the allocation limit",
          writeBytes(QStringLiteral("bomb.png"), pngClaiming(30000, 30000)), decode},
     };
@@ -205,6 +257,180 @@ TEST_F(EditorModelIntakeTest, BadFilesGiveTheOpenErrorAndLeaveTheDocumentAlone) 
         EXPECT_EQ(opened.back().failure(), c.failure) << c.name;
         EXPECT_EQ(test::attribute(opened.back(), TelemetryAttribute::imageWidth), nullptr);
     }
+}
+
+// Small files that decode into huge images, one or more for every raster
+// format the installed decoders read. Each is refused with the open error,
+// by the size its header states where the decoder or the header tells it
+// before decoding, else right after decoding, before the 32-bit copy.
+TEST_F(EditorModelIntakeTest, ImagesBeyondThePixelBudgetAreRefused) {
+    constexpr quint32 n = 12000; // 144 Mi pixels, over the 128 Mi budget
+    const QByteArray hugeEmbeddedPng = monoPng(n, n);
+    QImage gray(8, 8, QImage::Format_Grayscale8);
+    gray.fill(128);
+    QImage mono(n, n, QImage::Format_Mono);
+    mono.fill(0);
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+
+    QByteArray jpeg = encoded(gray, "jpeg"); // start of frame: height, then width
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    jpeg.replace(frame + 5, 4, bigEndian32((n << 16) | n));
+    QByteArray bmp = encoded(small, "bmp");
+    bmp.replace(18, 8, littleEndian(n, 4) + littleEndian(n, 4));
+    QByteArray webp = encoded(small, "webp"); // the lossy frame header's 14-bit sizes
+    webp.replace(26, 4, littleEndian(n, 2) + littleEndian(n, 2));
+    const QByteArray icoEntry = QByteArray::fromHex("0000000001002000") +
+                                littleEndian(hugeEmbeddedPng.size(), 4) + littleEndian(22, 4);
+    const QByteArray icnsEntry =
+        QByteArray("ic10") + bigEndian32(8 + hugeEmbeddedPng.size()) + hugeEmbeddedPng;
+
+    struct Case {
+        QString file;
+        QByteArray bytes;
+        std::optional<TelemetryFailure> failure; // absent: the decoder itself refuses
+    };
+    const auto unsupported = TelemetryFailure::unsupportedImage;
+    const Case cases[] = {
+        {"bomb.png", monoPng(16000, 16000), unsupported}, // 31 KB, 1 GB once decoded
+        {"bomb.jpeg", jpeg, unsupported},
+        {"bomb.bmp", bmp, unsupported},
+        {"bomb.tiff", encoded(mono, "tiff", 1), unsupported},
+        {"bomb.webp", webp, unsupported},
+        {"bomb.xbm", "#define b_width 12000\n#define b_height 12000\nstatic char b_bits[] = {0};\n",
+         unsupported},
+        {"bomb.xpm", "/* XPM */\nstatic char *b[] = {\"12000 12000 1 1\", \"a c #000000\"};\n",
+         unsupported},
+        {"bomb.pbm", "P4\n12000 12000\n", unsupported},
+        {"bomb.pgm", "P5\n12000 12000\n255\n", unsupported},
+        {"bomb.ppm", "P3\n12000 12000\n255\n0 0 0\n", unsupported},
+        // The decoder reports the first frame's size but paints the whole
+        // logical screen, so the header's screen size counts.
+        {"bomb.gif",
+         "GIF89a" + littleEndian(n, 2) + littleEndian(n, 2) +
+             QByteArray::fromHex("800000ffffff0000002c00000000010001000002024401003b"),
+         unsupported},
+        // The decoder tells no size in advance; the header's frame size counts.
+        {"bomb.mng",
+         QByteArray::fromHex("8A4D4E470D0A1A0A") +
+             pngChunk("MHDR", bigEndian32(n) + bigEndian32(n) + bigEndian32(1) +
+                                  QByteArray(12, '\0') + bigEndian32(1)) +
+             pngChunk("MEND", {}),
+         unsupported},
+        // Icon directories state at most 256 x 256 but may embed a PNG of any
+        // size: refused once decoded, before the 32-bit copy.
+        {"bomb.ico", QByteArray::fromHex("000001000100") + icoEntry + hugeEmbeddedPng, unsupported},
+        {"bomb.cur", QByteArray::fromHex("000002000100") + icoEntry + hugeEmbeddedPng, unsupported},
+        {"bomb.icns", QByteArray("icns") + bigEndian32(8 + icnsEntry.size()) + icnsEntry,
+         unsupported},
+        // Qt's TGA reader has a size limit of its own.
+        {"bomb.tga",
+         QByteArray::fromHex("000002000000000000000000") + littleEndian(n, 2) + littleEndian(n, 2) +
+             QByteArray::fromHex("1820") + QByteArray(30, '\0'),
+         std::nullopt},
+    };
+
+    // Every raster format offered here has a case; WBMP cannot carry a small
+    // bomb (its reader wants exactly the pixel data the header implies).
+    QSet<QByteArray> covered = {"jpg", "tif", "wbmp"};
+    for (const Case& c : cases) {
+        covered.insert(c.file.section(u'.', -1).toLatin1());
+    }
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        if (RasterImageFormats::isRaster(format)) {
+            EXPECT_TRUE(covered.contains(format)) << "no bomb for " << format.constData();
+        }
+    }
+
+    for (const Case& c : cases) {
+        const QByteArray format = c.file.section(u'.', -1).toLatin1();
+        if (!QImageReader::supportedImageFormats().contains(format)) {
+            continue;
+        }
+        EXPECT_LT(c.bytes.size(), 64 * 1024) << c.file.toStdString();
+        model.setShowingError(false);
+        EXPECT_FALSE(model.openImage(writeBytes(c.file, c.bytes))) << c.file.toStdString();
+        EXPECT_TRUE(model.showingError()) << c.file.toStdString();
+        EXPECT_EQ(model.errorMessage(), QString::fromUtf8(EditorModel::openFailedMessage));
+        EXPECT_EQ(model.imageSize(), QSizeF(1024, 1024)) << c.file.toStdString();
+        if (c.failure) {
+            EXPECT_EQ(telemetry.sink->records(TelemetryEvent::imageOpened).back().failure(),
+                      c.failure)
+                << c.file.toStdString();
+        }
+    }
+}
+
+// The budget is 128 Mi pixels: a 16384 x 8192 panorama gets as far as the
+// decoder (this one has no pixel data), one more row does not.
+TEST_F(EditorModelIntakeTest, ThePixelBudgetAdmitsA16KBy8KPanorama) {
+    EXPECT_TRUE(RasterImageFormats::fitsPixelBudget(QSize(16384, 8192)));
+    EXPECT_TRUE(RasterImageFormats::fitsPixelBudget(QSize(8192, 16384)));
+    EXPECT_FALSE(RasterImageFormats::fitsPixelBudget(QSize(16384, 8193)));
+    EXPECT_FALSE(RasterImageFormats::fitsPixelBudget(QSize(65536, 65536)));
+    const struct {
+        quint32 width, height;
+        TelemetryFailure failure;
+    } cases[] = {
+        {16384, 8192, TelemetryFailure::decodeFailed},
+        {16384, 8193, TelemetryFailure::unsupportedImage},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(model.openImage(
+            writeBytes(QStringLiteral("panorama.png"), monoPng(c.width, c.height, false))));
+        EXPECT_EQ(telemetry.sink->records(TelemetryEvent::imageOpened).back().failure(), c.failure)
+            << c.width << " x " << c.height;
+    }
+}
+
+// The SVG plugin (installed for icons) would read a document that pulls a
+// local file into the canvas; vector and document formats never open,
+// whatever the file is called and however it arrives.
+TEST_F(EditorModelIntakeTest, SvgIsRefusedEvenWhenAPluginReadsIt) {
+    const QString secret = writeImage(QStringLiteral("secret.png"), halfRedImage(4, 4), "png");
+    const QByteArray svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "width=\"40\" height=\"40\"><image xlink:href=\"" +
+        secret.toUtf8() + "\" width=\"40\" height=\"40\"/></svg>";
+    const QString asSvg = writeBytes(QStringLiteral("pulls.svg"), svg);
+    {
+        QImageReader reader(asSvg);
+        if (!reader.canRead() || reader.format() != "svg") {
+            GTEST_SKIP() << "the Qt SVG image plugin is not installed";
+        }
+        const QImage rendered = reader.read();
+        ASSERT_EQ(rendered.size(), QSize(40, 40));
+        ASSERT_EQ(rendered.pixelColor(5, 5), QColor(Qt::red)) << "the plugin reads the local file";
+    }
+    for (const QString& file : {asSvg, writeBytes(QStringLiteral("pulls.png"), svg),
+                                writeBytes(QStringLiteral("pulls"), svg)}) {
+        model.setShowingError(false);
+        EXPECT_FALSE(model.openImage(file)) << file.toStdString();
+        EXPECT_TRUE(model.showingError());
+        EXPECT_EQ(model.errorMessage(), QString::fromUtf8(EditorModel::openFailedMessage));
+        EXPECT_EQ(telemetry.sink->records(TelemetryEvent::imageOpened).back().failure(),
+                  TelemetryFailure::unsupportedImage);
+    }
+    QTemporaryDir temp;
+    const QByteArray previousTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    EXPECT_FALSE(model.openDroppedImage(svg, QStringLiteral("drawing.svg")));
+    qputenv("TMPDIR", previousTmp);
+    EXPECT_TRUE(QDir(temp.path()).isEmpty());
+    EXPECT_FALSE(model.sourceURL().has_value());
+}
+
+// A relative path is taken from the current folder even when it starts
+// with ":", which Qt would otherwise read as one of its embedded resources.
+TEST_F(EditorModelIntakeTest, ARelativePathStartingWithAColonIsAFileInTheCurrentFolder) {
+    writeImage(QStringLiteral(":shot.png"), halfRedImage(6, 3), "png");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const bool opened = model.openImage(QStringLiteral(":shot.png"));
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(model.sourceURL(), path(QStringLiteral(":shot.png")));
+    EXPECT_EQ(model.image().size(), QSize(6, 3));
 }
 
 TEST_F(EditorModelIntakeTest, DiscardQuestionGuardsUnsavedContent) {
@@ -304,19 +530,39 @@ TEST_F(DroppedImageTest, StoresTheCopyUnderTheLastComponentOfItsName) {
         QString name;
         QString stored;
     };
+    // Names that Qt or a shell would interpret are plain names here, and a
+    // backslash is an ordinary character in a Linux file name.
+    QTemporaryDir elsewhere;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
     for (const Case& c : {Case{QStringLiteral("a/b/c.png"), QStringLiteral("c.png")},
                           Case{QStringLiteral("../../escape.png"), QStringLiteral("escape.png")},
                           Case{QString(), QStringLiteral("Dropped Image")},
-                          Case{QStringLiteral("shots/.."), QStringLiteral("Dropped Image")}}) {
+                          Case{QStringLiteral("shots/.."), QStringLiteral("Dropped Image")},
+                          Case{QStringLiteral("a\\b.png"), QStringLiteral("a\\b.png")},
+                          Case{QStringLiteral("..\\x.png"), QStringLiteral("..\\x.png")},
+                          Case{QStringLiteral(":res.png"), QStringLiteral(":res.png")},
+                          Case{QStringLiteral("dir/:res.png"), QStringLiteral(":res.png")},
+                          Case{QStringLiteral("~"), QStringLiteral("~")},
+                          Case{QStringLiteral("~root/x.png"), QStringLiteral("x.png")},
+                          Case{QStringLiteral("-rf.png"), QStringLiteral("-rf.png")},
+                          Case{QStringLiteral(".hidden.png"), QStringLiteral(".hidden.png")}}) {
         ASSERT_TRUE(model.openDroppedImage(pngBytes(), c.name)) << c.name.toStdString();
-        const QFileInfo stored(*model.sourceURL());
-        EXPECT_EQ(stored.fileName(), c.stored);
+        const QString source = *model.sourceURL();
+        const QFileInfo stored(source);
+        EXPECT_TRUE(source.startsWith(temp.path() + QStringLiteral("/Quibbet-Image-")))
+            << source.toStdString();
+        EXPECT_EQ(source.section(u'/', -1), c.stored);
+        EXPECT_TRUE(stored.isFile()) << source.toStdString();
         EXPECT_EQ(stored.dir().dirName().left(14), QStringLiteral("Quibbet-Image-"));
         EXPECT_EQ(QFileInfo(stored.dir().path()).dir().path(), QDir(temp.path()).path());
         const QString uuid = stored.dir().dirName().mid(14);
         EXPECT_FALSE(QUuid::fromString(uuid).isNull());
         EXPECT_EQ(uuid, uuid.toUpper());
     }
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(
+        QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST_F(DroppedImageTest, RemovesItsCopyWhenTheDataDoesNotOpen) {

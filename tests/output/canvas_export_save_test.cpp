@@ -27,7 +27,7 @@ class SaveTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return dir_.path() + u'/' + name; }
 
     void touch(const QString& name, const QByteArray& contents = "theirs") const {
         QFile file(path(name));
@@ -187,9 +187,63 @@ TEST_F(SaveTest, AnImageThatCannotBeRemovedIsNamedInTheDescription) {
 TEST_F(SaveTest, ABaseNameCannotReachOutsideTheFolder) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("inner")));
     const QString inner = path("inner");
-    EXPECT_THROW(CanvasExport::save(png, {}, inner, QStringLiteral("../escaped")),
-                 CanvasSaveFailure);
+    // The empty name would write the hidden ".png".
+    for (const QString& name : {QStringLiteral("../escaped"), QStringLiteral("a/b"), QString(),
+                                QString::fromUtf16(u"a\0b", 3)}) {
+        EXPECT_THROW(CanvasExport::save(png, QStringLiteral("n"), inner, name), CanvasSaveFailure)
+            << name.toStdString();
+    }
     EXPECT_EQ(entries(), QStringList{"inner"});
+    EXPECT_TRUE(QDir(inner).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// Qt reads a leading ":" as its resource prefix; such a name (or one that a
+// shell would expand or take for an option) is still an ordinary file in the
+// folder, and the paths returned are absolute.
+TEST_F(SaveTest, NamesThatQtOrAShellWouldInterpretStayInTheFolder) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    const struct {
+        QString folder; // relative folders are taken from the current folder
+        QString base;
+    } cases[] = {
+        {dir_.path(), QStringLiteral(":secret")},
+        {dir_.path(), QStringLiteral(":")},
+        {dir_.path(), QStringLiteral("~")},
+        {dir_.path(), QStringLiteral("~root")},
+        {dir_.path(), QStringLiteral("-rf")},
+        {dir_.path(), QStringLiteral(".hidden")},
+        {dir_.path(), QStringLiteral(".")},
+        {dir_.path(), QStringLiteral("..")},
+        {QStringLiteral(":out"), QStringLiteral(":secret")},
+        {QStringLiteral("~"), QStringLiteral("b")},
+    };
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir(QStringLiteral(":out")));
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir(QStringLiteral("~")));
+    for (const auto& c : cases) {
+        const QString folder =
+            c.folder.startsWith(u'/') ? c.folder : elsewhere.path() + u'/' + c.folder;
+        QStringList written;
+        try {
+            written = CanvasExport::save(png, QStringLiteral("n"), c.folder, c.base);
+        } catch (const CanvasSaveFailure& failure) {
+            ADD_FAILURE() << c.base.toStdString() << ": " << failure.reason().toStdString();
+            continue;
+        }
+        EXPECT_EQ(written, (QStringList{folder + u'/' + c.base + QStringLiteral(".png"),
+                                        folder + u'/' + c.base + QStringLiteral(".txt")}))
+            << c.base.toStdString();
+        QFile image(folder + u'/' + c.base + QStringLiteral(".png"));
+        ASSERT_TRUE(image.open(QIODevice::ReadOnly)) << c.base.toStdString();
+        EXPECT_EQ(image.readAll(), png);
+    }
+    QDir::setCurrent(previous);
+    // Nothing landed in the current folder besides the two folders made above.
+    EXPECT_EQ(QDir(elsewhere.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+              (QStringList{":out", "~"}));
 }
 
 TEST_F(SaveTest, WriteWithoutOverwritingLeavesAnExistingFileAlone) {

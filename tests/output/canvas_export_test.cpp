@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
@@ -63,6 +64,74 @@ TEST(GeneratedBaseName, StemCannotLeaveTheFolder) {
         EXPECT_FALSE(name.contains(QLatin1Char('/'))) << source;
         EXPECT_TRUE(name.startsWith(QStringLiteral("quibbet_2026-01-01--00-00_"))) << source;
     }
+}
+
+// An unknown zone (what TZ=Foo/Bar gives as the system zone) names the date
+// in UTC rather than with zero fields.
+TEST(GeneratedBaseName, AnUnknownTimeZoneFallsBackToUtc) {
+    const QDateTime at(QDate(2026, 3, 5), QTime(14, 7, 59), QTimeZone::utc());
+    const QString expected = QStringLiteral("quibbet_2026-03-05--14-07_a");
+    EXPECT_EQ(CanvasExport::generatedBaseName(QStringLiteral("/x/a.png"), at,
+                                              QTimeZone(QByteArrayLiteral("Foo/Bar"))),
+              expected);
+    EXPECT_EQ(CanvasExport::generatedBaseName(QStringLiteral("/x/a.png"), at, QTimeZone()),
+              expected);
+
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Foo/Bar");
+    const QString underUnknownTz = CanvasExport::generatedBaseName(QStringLiteral("/x/a.png"), at);
+    if (hadTz)
+        qputenv("TZ", previous);
+    else
+        qunsetenv("TZ");
+    EXPECT_EQ(underUnknownTz, expected);
+}
+
+// Every name the free-name search can make from a generated base, up to the
+// largest counter and with either extension, fits the 255-byte name limit:
+// the stem is cut, never in the middle of a character.
+TEST(GeneratedBaseName, ALongStemIsCutSoEverySaveNameFitsTheFileSystem) {
+    const QDateTime at(QDate(2026, 3, 5), QTime(14, 7), QTimeZone::utc());
+    const QString prefix = QStringLiteral("quibbet_2026-03-05--14-07_");
+    const QString longestSuffix = QStringLiteral(" (2147483647).png");
+    const struct {
+        QString stem;
+        qsizetype expectedStemUnits; // UTF-16 units kept
+    } cases[] = {
+        {QString(230, u'a'), 212},
+        {QString(212, u'a'), 212},
+        {QString(211, u'a'), 211},
+        {QString(150, QChar(u'\u00e9')), 106},       // two bytes each
+        {QString(100, QChar(u'\u20ac')), 70},        // three bytes each
+        {QString(100, QChar(u'\u20ac')) + u'x', 70}, // cut inside the run
+        {QStringLiteral("a") + QString(60, u'x').replace(u'x', QStringLiteral("\U0001F600")),
+         1 + 2 * 52}, // four bytes, never split
+    };
+    for (const auto& c : cases) {
+        const QString name = CanvasExport::generatedBaseName(
+            QStringLiteral("/x/") + c.stem + QStringLiteral(".png"), at, QTimeZone::utc());
+        ASSERT_TRUE(name.startsWith(prefix));
+        EXPECT_EQ(name.mid(prefix.size()), c.stem.left(c.expectedStemUnits)) << c.stem.size();
+        EXPECT_LE(name.toUtf8().size(), CanvasExport::maxGeneratedBaseNameBytes);
+        EXPECT_LE((name + longestSuffix).toUtf8().size(), CanvasExport::fileNameByteLimit);
+        // A cut never leaves half a surrogate pair behind.
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
+    }
+
+    // The file system agrees: the longest candidate can be created, and saves
+    // of the same long name keep succeeding.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString base = CanvasExport::generatedBaseName(
+        QStringLiteral("/x/") + QString(230, u'a') + QStringLiteral(".png"), at, QTimeZone::utc());
+    for (const QString& extension : {QStringLiteral(".png"), QStringLiteral(".txt")}) {
+        QFile longest(folder.filePath(base + QStringLiteral(" (2147483647)") + extension));
+        EXPECT_TRUE(longest.open(QIODevice::WriteOnly)) << longest.errorString().toStdString();
+    }
+    const QByteArray png = smallPng();
+    EXPECT_EQ(CanvasExport::save(png, QStringLiteral("n"), folder.path(), base).size(), 2);
+    EXPECT_EQ(CanvasExport::save(png, QStringLiteral("n"), folder.path(), base).size(), 2);
 }
 
 TEST(HasNote, OnlyNonWhiteSpaceCounts) {
@@ -128,6 +197,70 @@ TEST(RtfDocument, EmbedsThePngWithItsSizeThenThreeBreaksAndTheEscapedNote) {
     EXPECT_TRUE(rtf.contains("{\\colortbl;\\red0\\green0\\blue0;}"));
     for (char c : rtf)
         ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "RTF must be 7-bit";
+}
+
+// Only the IHDR of the PNG is read for the picture's size.
+QByteArray pngHeaderClaiming(quint32 width, quint32 height) {
+    QByteArray bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (quint32 value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((value >> shift) & 0xff);
+    }
+    return bytes + QByteArray("\x08\x06\0\0\0", 5);
+}
+
+// The picture keeps its pixel size; it is shown at 96 dpi unless wider than a
+// 6.5-inch text width (9360 twips), then scaled down to it, keeping the ratio.
+TEST(RtfDocument, ShowsAWidePictureWithinTheTextWidth) {
+    const struct {
+        quint32 width, height;
+        const char* goal;
+    } cases[] = {
+        {3, 2, "\\picwgoal45\\pichgoal30\n"},
+        {624, 2000, "\\picwgoal9360\\pichgoal30000\n"}, // exactly the width: unchanged
+        {625, 100, "\\picwgoal9360\\pichgoal1498\n"},   // 1497.6 rounds to 1498
+        {2560, 1600, "\\picwgoal9360\\pichgoal5850\n"},
+        {100000, 1, "\\picwgoal9360\\pichgoal1\n"}, // never shrinks to nothing
+        {4000000000u, 4000000000u, "\\picwgoal9360\\pichgoal9360\n"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray rtf =
+            CanvasExport::rtfDocument(pngHeaderClaiming(c.width, c.height), QStringLiteral("n"));
+        const QByteArray picture = "{\\pict\\pngblip\\picw" + QByteArray::number(c.width) +
+                                   "\\pich" + QByteArray::number(c.height) + c.goal;
+        EXPECT_TRUE(rtf.contains(picture)) << c.width << "x" << c.height << "\n"
+                                           << rtf.left(300).constData();
+    }
+}
+
+// The note's font is the desktop's text family, named in the font table with
+// the generic sans-serif class and escaped so it cannot end the entry early.
+TEST(RtfDocument, NamesTheDesktopTextFontEscaped) {
+    const QByteArray png = smallPng();
+    const QString desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    ASSERT_FALSE(desktop.isEmpty());
+    EXPECT_EQ(CanvasExport::rtfDocument(png, QStringLiteral("n")),
+              CanvasExport::rtfDocument(png, QStringLiteral("n"), desktop));
+    EXPECT_FALSE(CanvasExport::rtfDocument(png, QStringLiteral("n")).contains(" Inter;"));
+
+    const struct {
+        QString family;
+        const char* entry;
+    } cases[] = {
+        {QStringLiteral("DejaVu Sans"), "DejaVu Sans"},
+        {QStringLiteral("We{ir}d\\Fam;ily"), "We\\{ir\\}d\\\\Family"},
+        {QStringLiteral("\u00dcn\u00efc\u00f6de \u6587"), "\\u220?n\\u239?c\\u246?de \\u25991?"},
+        {QStringLiteral("Tab\tLine\nEnd}"), "TabLineEnd\\}"},
+        {QString(), "sans-serif"},
+        {QStringLiteral(" ; "), "sans-serif"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray rtf = CanvasExport::rtfDocument(png, QStringLiteral("n"), c.family);
+        EXPECT_TRUE(
+            rtf.contains("{\\fonttbl{\\f0\\fswiss\\fcharset0 " + QByteArray(c.entry) + ";}}\n"))
+            << c.family.toStdString() << "\n"
+            << rtf.left(120).constData();
+    }
 }
 
 TEST(RtfDocument, RefusesBytesThatAreNotAPng) {

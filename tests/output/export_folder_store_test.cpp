@@ -109,6 +109,28 @@ TEST_F(ExportFolderStoreTest, AChosenPathThatIsNotAWritableFolderIsRefused) {
     EXPECT_EQ(store_->folderName(), std::nullopt);
 }
 
+// A relative folder whose name starts with ":" is a folder in the current
+// one, not one of Qt's embedded resources; a bookmark must be a local
+// absolute path.
+TEST_F(ExportFolderStoreTest, AFolderNamedWithALeadingColonIsALocalFolder) {
+    const QString exports = root_.path() + QStringLiteral("/:exports");
+    ASSERT_TRUE(QDir().mkpath(exports));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root_.path()));
+    answers_ = {QStringLiteral(":exports")};
+    bool chosen = false;
+    try {
+        chosen = store_->chooseFolder();
+    } catch (const ExportFolderError& error) {
+        ADD_FAILURE() << error.what();
+    }
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(defaults_->value(ExportFolderStore::bookmarkKey).toByteArray(), exports.toUtf8());
+    EXPECT_EQ(runBody(), exports);
+    EXPECT_THROW(store_->resolveBookmark(QByteArrayLiteral(":exports")), ExportFolderError);
+}
+
 TEST_F(ExportFolderStoreTest, AStaleBookmarkIsRefreshedBeforeTheBodyRuns) {
     const QString exports = folder(QStringLiteral("Exports"));
     // Written by hand, not in clean form: it resolves, and is stale.
