@@ -3,8 +3,10 @@
 #include "editor/editor_model.h"
 #include "performance/performance_telemetry.h"
 #include "platform/local_paths.h"
+#include "stickers/sticker_catalog.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
     EditorWindow window(model);
     prompts->setParentWindow(&window);
     window.show();
+    // Decode the sticker artwork once the window is up and the loop is idle,
+    // so the first sticker command does not wait for it.
+    QTimer::singleShot(0, &app, [] { StickerCatalog::warmUp(); });
     // The local performance log and the stall monitor run for every launch.
     PerformanceTelemetry::shared().start();
 

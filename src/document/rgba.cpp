@@ -1,5 +1,6 @@
 #include "document/rgba.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,15 @@ std::optional<RGBA> RGBA::fromHex(QStringView text) {
         // A sign followed by another sign is not a number.
         if (begin[1] == '+' || begin[1] == '-') {
             return std::nullopt;
+        }
+    }
+    if (*begin == '-') {
+        // An unsigned read would wrap a negative number around; only a minus
+        // before zero names a colour (black), any other negative value none.
+        for (const char* digit = begin + 1; *digit != '\0'; ++digit) {
+            if (*digit != '0') {
+                return std::nullopt;
+            }
         }
     }
     char* end = nullptr;

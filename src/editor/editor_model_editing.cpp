@@ -244,8 +244,10 @@ void EditorModel::beginSelectedStickerMessageEdit() {
     if (!selectedSticker()) {
         return;
     }
-    // The message editor has just opened: ending edits here would close it,
-    // so the transaction is opened directly.
+    // The message editor has just opened: ending every edit here would close
+    // it, so only a running canvas-note edit is finished (its own undo step)
+    // before the transaction is opened directly.
+    finishCanvasNoteEditing();
     if (!appearanceTransaction_) {
         appearanceWasDirty_ = hasUnsavedChanges_;
         appearanceTransaction_ = snapshot();

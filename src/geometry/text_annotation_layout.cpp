@@ -30,8 +30,14 @@ double widestCharacterWidth(const QString& text, const QFont& font) {
     return widest;
 }
 
+// A box dragged past its opposite edge has a negative size; the layout works
+// on the box it covers, as drawing and hit testing do.
+QRectF box(const Annotation& annotation) {
+    return annotation.rect.normalized();
+}
+
 double contentWidth(const Annotation& annotation) {
-    return std::max(annotation.rect.width() - 2 * annotation.textAppearance.padding.width(), 1.0);
+    return std::max(box(annotation).width() - 2 * annotation.textAppearance.padding.width(), 1.0);
 }
 
 } // namespace
@@ -66,7 +72,7 @@ TextAttributes attributes(const Annotation& annotation) {
 
 QRectF contentRect(const Annotation& annotation) {
     const QSizeF pad = annotation.textAppearance.padding;
-    return annotation.rect.adjusted(pad.width(), pad.height(), -pad.width(), -pad.height());
+    return box(annotation).adjusted(pad.width(), pad.height(), -pad.width(), -pad.height());
 }
 
 WrappedText wrappedText(const Annotation& annotation) {
@@ -74,7 +80,7 @@ WrappedText wrappedText(const Annotation& annotation) {
 }
 
 QRectF fittedRect(const Annotation& annotation, bool shrinkPlain) {
-    const QRectF r = annotation.rect;
+    const QRectF r = box(annotation);
     const QSizeF pad = annotation.textAppearance.padding;
     const QRectF used = wrappedText(annotation).usedRect();
     const double fittedHeight =
@@ -96,6 +102,7 @@ Annotation resized(const Annotation& annotation, double fontSize) {
         return annotation;
     }
     Annotation result = annotation;
+    result.rect = box(annotation);
     result.fontSize = size;
     result.textAppearance = resizedAppearance(annotation.textAppearance, annotation.fontSize, size);
     const double widest = widestCharacterWidth(result.text, font(result));

@@ -3,6 +3,7 @@
 #include "geometry/annotation_geometry.h"
 #include "geometry/sticker_note_geometry.h"
 #include "geometry/text_annotation_layout.h"
+#include "geometry/wrapped_text.h"
 #include "rendering/text_shadow_painter.h"
 #include "stickers/sticker_catalog.h"
 
@@ -93,6 +94,13 @@ void drawLine(QPainter& painter, const Annotation& annotation)
     if (dashes.size() == 2 && dashes[0] == 0 && dashes[1] > 0) {
         // Qt's dasher drops zero-length dashes instead of capping them.
         drawDots(painter, annotation, dashes[1]);
+    } else if (annotation.start == annotation.end) {
+        // Qt strokes nothing for a line of no length, where round caps make a
+        // dot as wide as the stroke (the first frame of a line being drawn).
+        const double radius = width / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(annotation.color.toQColor());
+        painter.drawEllipse(annotation.start, radius, radius);
     } else {
         QPen pen = roundPen(annotation.color.toQColor(), width);
         if (!dashes.empty() && width > 0) {
@@ -216,8 +224,13 @@ void drawStickerNote(QPainter& painter, const StickerAnnotationData& sticker,
     bubble.addRoundedRect(noteRect, corner, corner);
     painter.fillPath(bubble, stickerNoteCream());
     if (showsMessage && !sticker.message.isEmpty()) {
-        const QPainterPath glyphs =
-            StickerNoteGeometry::noteText(sticker).glyphOutlines(textRect.topLeft());
+        // Wrapped within the rectangle handed in, not the note's resting text
+        // width: while the note changes sides the canvas passes in-between
+        // rectangles, and the message must stay inside the moving bubble.
+        const QRectF area = textRect.normalized();
+        const WrappedText text(sticker.message, StickerNoteGeometry::noteFont(sticker),
+                               std::max(area.width(), 1.0));
+        const QPainterPath glyphs = text.glyphOutlines(area.topLeft());
         painter.fillPath(glyphs, sticker.messageColor.toQColor());
     }
     painter.restore();

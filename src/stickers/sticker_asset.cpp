@@ -37,10 +37,15 @@ bool StickerAsset::containsVisibleAlpha(double x, double y) const {
     if (!(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0) || image_.isNull()) {
         return false;
     }
-    const int column = std::min(static_cast<int>(visibleRect_.left() + x * visibleRect_.width()),
-                                image_.width() - 1);
-    const int row = std::min(static_cast<int>(visibleRect_.top() + y * visibleRect_.height()),
-                             image_.height() - 1);
+    // x = 1 and y = 1 name the visible rect's last column and row, not the
+    // pixel just past it, which lies outside the artwork for a visible part
+    // that does not reach the image's edge.
+    const int lastColumn = std::min(static_cast<int>(visibleRect_.right()) - 1, image_.width() - 1);
+    const int lastRow = std::min(static_cast<int>(visibleRect_.bottom()) - 1, image_.height() - 1);
+    const int column =
+        std::clamp(static_cast<int>(visibleRect_.left() + x * visibleRect_.width()), 0, lastColumn);
+    const int row =
+        std::clamp(static_cast<int>(visibleRect_.top() + y * visibleRect_.height()), 0, lastRow);
     const auto* line = reinterpret_cast<const QRgb*>(image_.constScanLine(row));
     return isVisible(line[column]);
 }

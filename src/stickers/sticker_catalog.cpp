@@ -116,6 +116,10 @@ const StickerCatalog& StickerCatalog::shared() {
     return catalog;
 }
 
+void StickerCatalog::warmUp() {
+    static_cast<void>(shared());
+}
+
 QString StickerCatalog::resourceFolder() {
     return QStringLiteral(":/QuibStickers");
 }

@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
         HexCase{u"2C+1B1", std::nullopt}, HexCase{u"+-1234", std::nullopt},
         // The base-16 read accepts one leading sign inside the six characters.
         HexCase{u"+2C1B1", RGBA{0x02 / 255.0, 0xC1 / 255.0, 0xB1 / 255.0, 1}},
-        HexCase{u"-00000", RGBA{0, 0, 0, 1}}, HexCase{u"#FFFFFF", RGBA::white()}));
+        HexCase{u"-00000", RGBA{0, 0, 0, 1}}, HexCase{u"#FFFFFF", RGBA::white()},
+        // A negative value other than zero is no colour, not a wrapped one.
+        HexCase{u"-00001", std::nullopt}, HexCase{u"-FFFFF", std::nullopt},
+        HexCase{u"#-10000", std::nullopt}));
 
 TEST(RGBAHexString, RoundsHalvesAwayFromZeroAndOmitsAlpha) {
     EXPECT_EQ(RGBA::coral().hexString(), QStringLiteral("#F34D43"));

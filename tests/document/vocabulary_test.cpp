@@ -3,7 +3,11 @@
 #include "document/preference_vocabulary.h"
 #include "document/text_appearance.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace quibbet {
 namespace {
@@ -24,6 +28,63 @@ TEST(RawValues, AreExactCaseNames) {
     EXPECT_TRUE(isSegment(AnnotationKind::arrow));
     EXPECT_TRUE(isSegment(AnnotationKind::line));
     EXPECT_FALSE(isSegment(AnnotationKind::square));
+}
+
+template <class E> QStringList rawValuesInOrder() {
+    QStringList raws;
+    for (E value : allCases<E>()) {
+        raws << rawValue(value);
+    }
+    return raws;
+}
+
+// The order of cases is part of the vocabulary: pickers list them in this
+// order and output summaries report kinds in it.
+TEST(RawValues, CasesComeInTheDocumentedOrder) {
+    EXPECT_EQ(rawValuesInOrder<AnnotationKind>(),
+              QStringList({"arrow", "line", "blur", "text", "square", "circle", "sticker"}));
+    EXPECT_EQ(rawValuesInOrder<LinePattern>(), QStringList({"solid", "dashed", "dotted"}));
+    EXPECT_EQ(rawValuesInOrder<ArrowPathStyle>(), QStringList({"straight", "quadratic"}));
+    EXPECT_EQ(rawValuesInOrder<TextStylePreset>(), QStringList({"plain", "callout", "note"}));
+    EXPECT_EQ(rawValuesInOrder<StickerNotePosition>(),
+              QStringList({"top", "right", "bottom", "left"}));
+    EXPECT_EQ(
+        rawValuesInOrder<AnnotationTool>(),
+        QStringList({"select", "arrow", "line", "blur", "text", "square", "circle", "sticker"}));
+    EXPECT_EQ(rawValuesInOrder<PreferenceContext>(),
+              QStringList({"defaults", "selection", "selection_and_defaults"}));
+    EXPECT_EQ(rawValuesInOrder<PreferenceColourKind>(),
+              QStringList({"arrow", "line", "text", "square", "circle"}));
+    EXPECT_EQ(rawValuesInOrder<PreferenceSticker>(),
+              QStringList({"angry", "happy", "star-eyes", "pointing", "pointing-left",
+                           "pointing-up", "stop", "green-tick", "other"}));
+}
+
+TEST(PreferenceTokenColour, PaletteTokensAndColoursAreThePublishedOnes) {
+    struct Entry {
+        const char* token;
+        const char16_t* hex;
+    };
+    const Entry palette[] = {
+        {"espresso", u"#2C1B17"},  {"collar_coral", u"#F34D43"}, {"blue", u"#2B91D8"},
+        {"green", u"#43B86B"},     {"yellow", u"#FFD84D"},       {"white", u"#FFFFFF"},
+        {"sky", u"#53B7F4"},       {"golden_fur", u"#F3A64C"},   {"orange_fur", u"#E98E42"},
+        {"deep_gold", u"#CF7634"}, {"peach", u"#F6AD86"},        {"rose", u"#E77C61"},
+    };
+    const auto tokens = PreferenceToken::colours();
+    ASSERT_EQ(tokens.size(), std::size(palette) + 1);
+    for (std::size_t i = 0; i < std::size(palette); ++i) {
+        const QString hex = QString::fromUtf16(palette[i].hex);
+        SCOPED_TRACE(palette[i].token);
+        EXPECT_EQ(rawValue(tokens[i]), QString::fromLatin1(palette[i].token));
+        EXPECT_EQ(PreferenceToken::hexString(tokens[i]), hex);
+        EXPECT_EQ(PreferenceToken::colour(*RGBA::fromHex(hex)), tokens[i]);
+    }
+    EXPECT_EQ(rawValue(tokens.back()), QStringLiteral("other"));
+    EXPECT_EQ(PreferenceToken::hexString(PreferenceColour::other), QString());
+    // The two fixed colours of the document are palette entries.
+    EXPECT_EQ(RGBA::coral().hexString(), QStringLiteral("#F34D43"));
+    EXPECT_EQ(TextAppearance::espresso().hexString(), QStringLiteral("#2C1B17"));
 }
 
 TEST(Titles, CapitaliseTheRawValueWithTwoToolExceptions) {

@@ -4,6 +4,8 @@
 #include "geometry/annotation_geometry.h"
 #include "stickers/sticker_catalog.h"
 
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -226,6 +228,104 @@ TEST_F(EditorModelEditingTest, ChangingTheArtworkKeepsTheWidthAndReportsTheChang
               TelemetryValue::string("selection"));
     EXPECT_EQ(*test::attribute(reported[0], TelemetryAttribute::preferenceTo),
               TelemetryValue::string("stop"));
+}
+
+// Artwork of known shapes: "happy" shows a 10 x 10 square, "tall" a 10 x 20
+// column (visible aspect ratio 2), each inside a larger transparent image.
+class ArtworkFolder {
+public:
+    ArtworkFolder() {
+        writeImage("happy.png", QRect(5, 5, 10, 10));
+        writeImage("tall.png", QRect(12, 3, 10, 20));
+        QFile manifest(folder.filePath("manifest.json"));
+        manifest.open(QIODevice::WriteOnly);
+        manifest.write(R"({"stickers": [
+            {"id": "happy", "name": "Happy", "accessibilityDescription": "a", "filename": "happy.png", "width": 32, "height": 32},
+            {"id": "tall", "name": "Tall", "accessibilityDescription": "b", "filename": "tall.png", "width": 32, "height": 32}]})");
+    }
+    QString path() const { return folder.path(); }
+
+private:
+    void writeImage(const char* name, QRect visible) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (int y = visible.top(); y <= visible.bottom(); ++y)
+            for (int x = visible.left(); x <= visible.right(); ++x)
+                image.setPixel(x, y, qRgba(200, 40, 40, 255));
+        image.save(folder.filePath(QString::fromUtf8(name)));
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(EditorModelEditingTest, ChangingToArtworkOfAnotherShapeKeepsCentreOrTopByTheNote) {
+    const ArtworkFolder artwork;
+    const StickerCatalog catalog(artwork.path());
+    ASSERT_EQ(catalog.asset(QStringLiteral("tall"))->visibleAspectRatio(), 2);
+    struct Case {
+        bool noteShown;
+        QRectF expected; // from the 200 x 200 artwork centred on (400, 400)
+    };
+    for (const Case& c :
+         {Case{false, QRectF(300, 200, 200, 400)}, Case{true, QRectF(300, 300, 200, 400)}}) {
+        SCOPED_TRACE(c.noteShown ? "note shown: top edge kept" : "note hidden: centre kept");
+        EditorServices services = test::fakeServices(prompts, telemetry);
+        services.stickers = &catalog;
+        EditorModel withArtwork(std::move(services));
+        const std::optional<Annotation> sticker = withArtwork.makeSticker(QPointF(400, 400), 1);
+        ASSERT_TRUE(sticker.has_value());
+        ASSERT_EQ(sticker->sticker->artworkFrame, QRectF(300, 300, 200, 200));
+        withArtwork.addPlacedAnnotation(*sticker);
+        if (c.noteShown)
+            withArtwork.showSelectedStickerNote(StickerNotePosition::right);
+
+        withArtwork.setSelectedStickerAsset(QStringLiteral("tall"));
+        const Annotation changed = *withArtwork.selectedAnnotation();
+        EXPECT_EQ(changed.sticker->assetID, QStringLiteral("tall"));
+        EXPECT_EQ(changed.sticker->artworkFrame, c.expected);
+        EXPECT_EQ(changed.rect, AnnotationGeometry::paintedBounds(changed));
+    }
+}
+
+TEST_F(EditorModelEditingTest, TypingAStickerMessageMarksACleanDocumentUnsavedAtOnce) {
+    placeSticker();
+    model.showSelectedStickerNote(StickerNotePosition::right);
+    QTemporaryDir folder;
+    model.saveCanvas(folder.path(), QStringLiteral("clean"));
+    ASSERT_FALSE(model.hasUnsavedChanges());
+    const auto steps = model.undoStack().size();
+
+    model.beginSelectedStickerMessageEdit();
+    EXPECT_FALSE(model.hasUnsavedChanges()) << "opening the editor changes nothing";
+    model.previewSelectedStickerMessage(QStringLiteral("H"));
+    EXPECT_TRUE(model.hasUnsavedChanges());
+    EXPECT_EQ(model.undoStack().size(), steps);
+    model.previewSelectedStickerMessage(QStringLiteral("Hi"));
+    model.finishInlineTextEditing();
+    EXPECT_EQ(model.undoStack().size(), steps + 1);
+}
+
+TEST_F(EditorModelEditingTest, OpeningTheMessageEditorFinishesARunningNoteEdit) {
+    placeSticker();
+    model.showSelectedStickerNote(StickerNotePosition::right);
+    const auto steps = model.undoStack().size();
+    // The note panel still holds text it has not pushed into the model.
+    model.commitCanvasNoteEditing = [&] { model.previewCanvasNote(QStringLiteral("note text")); };
+    model.beginCanvasNoteEditing();
+
+    model.beginSelectedStickerMessageEdit();
+    EXPECT_FALSE(model.isCanvasNoteEditing());
+    EXPECT_EQ(model.canvasNote(), QStringLiteral("note text"));
+    EXPECT_EQ(model.undoStack().size(), steps + 1) << "the note edit is a step of its own";
+    EXPECT_TRUE(model.isInlineTextEditing()) << "the message editor stays open";
+
+    model.previewSelectedStickerMessage(QStringLiteral("Hi"));
+    model.finishInlineTextEditing();
+    EXPECT_EQ(model.undoStack().size(), steps + 2);
+    model.undo();
+    EXPECT_EQ(model.annotations().back().sticker->message, QString());
+    EXPECT_EQ(model.canvasNote(), QStringLiteral("note text"));
+    model.undo();
+    EXPECT_EQ(model.canvasNote(), QString());
 }
 
 TEST_F(EditorModelEditingTest, TypingAStickerMessageIsOneUndoStep) {

@@ -180,6 +180,48 @@ TEST_F(EditorModelOutputTest, ARefusedCopyIsAnErrorAndSendsNoSummaries) {
     EXPECT_TRUE(recordsOf(TelemetryEvent::annotationOutputSummary).empty());
 }
 
+TEST_F(EditorModelOutputTest, ACanvasTooLargeToRenderFailsEveryImageCommand) {
+    // An annotation far out grows the canvas past what can be rendered.
+    model->addAnnotation(arrow(QPointF(200000, 200000)));
+    setNote(QStringLiteral("note"));
+    const QString folder = dir.filePath(QStringLiteral("Exports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    folderToChoose = folder;
+    const struct {
+        void (*command)(EditorModel&);
+        TelemetryEvent event;
+        QString error;
+    } cases[] = {
+        {[](EditorModel& m) { m.copyAnnotatedImage(); }, TelemetryEvent::clipboardCopied,
+         QStringLiteral("The canvas could not be copied to the clipboard. "
+                        "The operation could not be completed.")},
+        {[](EditorModel& m) { m.copyImageOnly(); }, TelemetryEvent::clipboardCopied,
+         QStringLiteral("The image could not be copied to the clipboard.")},
+        {[](EditorModel& m) { m.saveToExportFolder(); }, TelemetryEvent::canvasSaved,
+         QStringLiteral("Could not save the canvas. The operation could not be completed.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        telemetry.sink->clear();
+        model->setStatusMessage(QStringLiteral("before"));
+        model->setShowingError(false);
+        c.command(*model);
+        EXPECT_EQ(model->errorMessage(), c.error);
+        EXPECT_TRUE(model->showingError());
+        EXPECT_EQ(model->statusMessage(), std::nullopt);
+        const auto commands = recordsOf(c.event);
+        const auto renders = recordsOf(TelemetryEvent::pngRendered);
+        ASSERT_EQ(commands.size(), 1u);
+        ASSERT_EQ(renders.size(), 1u);
+        EXPECT_EQ(commands[0].failure(), TelemetryFailure::renderFailed);
+        EXPECT_EQ(renders[0].failure(), TelemetryFailure::renderFailed);
+        EXPECT_TRUE(recordsOf(TelemetryEvent::annotationOutputSummary).empty());
+    }
+    EXPECT_TRUE(clipboard->items.empty());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(model->hasUnsavedChanges());
+}
+
 TEST_F(EditorModelOutputTest, SummariesCountEachKindCappedAtAThousand) {
     std::vector<Annotation> annotations(1500, arrow());
     annotations.push_back(Annotation{.kind = AnnotationKind::blur, .rect = QRectF(0, 0, 20, 20)});

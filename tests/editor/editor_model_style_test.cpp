@@ -2,6 +2,7 @@
 
 #include "editor/editor_model.h"
 #include "geometry/annotation_geometry.h"
+#include "geometry/text_annotation_layout.h"
 #include "telemetry/telemetry_clock.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,12 @@ protected:
     Annotation select(Annotation annotation) {
         model.addAnnotation(annotation);
         return annotation;
+    }
+
+    Annotation textBox() {
+        return Annotation{.kind = AnnotationKind::text,
+                          .rect = QRectF(0, 0, 300, 100),
+                          .text = QStringLiteral("Hello")};
     }
 
     Annotation arrow(RGBA colour = RGBA::coral()) {
@@ -161,6 +168,116 @@ TEST_F(EditorModelStyleTest, TextStyleWithNothingSelectedChangesTheDefaults) {
               TextAppearance::fromPreset(TextStylePreset::callout, 60));
     EXPECT_EQ(preferences(), (std::vector<Preference>{{"text", "text_preset", "defaults", "plain",
                                                        "callout", true, false}}));
+}
+
+TEST_F(EditorModelStyleTest, TextStyleOfASelectedBoxRestylesAndRefitsItAndLeavesTheDefaults) {
+    const Annotation box = select(textBox());
+    const auto steps = model.undoStack().size();
+    model.applyTextStyle(TextStylePreset::callout);
+
+    Annotation expected = box;
+    expected.textAppearance = TextAppearance::fromPreset(TextStylePreset::callout, 60);
+    expected.color = *RGBA::fromHex(u"#2C1B17");
+    expected.rect = TextAnnotationLayout::fittedRect(expected, false);
+    const Annotation styled = *model.selectedAnnotation();
+    EXPECT_EQ(styled, expected);
+    // Padding 30 all round and a 60-pixel line do not fit in 100: the box grew.
+    EXPECT_GT(styled.rect.height(), 100);
+    EXPECT_EQ(styled.rect.topLeft(), QPointF(0, 0));
+    EXPECT_EQ(styled.rect.width(), 300);
+    EXPECT_EQ(model.undoStack().size(), steps + 1);
+    EXPECT_EQ(model.defaultTextAppearance(), TextAppearance::plain());
+    EXPECT_EQ(model.defaultColor(AnnotationTool::text), RGBA::coral());
+
+    model.applyTextStyle(TextStylePreset::callout); // the same style again: no step, no report
+    EXPECT_EQ(model.undoStack().size(), steps + 1);
+    model.applyTextStyle(TextStylePreset::plain);
+    EXPECT_EQ(model.selectedAnnotation()->color, RGBA::coral());
+    EXPECT_EQ(model.selectedAnnotation()->textAppearance, TextAppearance::plain());
+    EXPECT_EQ(preferences(),
+              (std::vector<Preference>{
+                  {"text", "text_preset", "selection", "plain", "callout", true, false},
+                  {"text", "text_preset", "selection", "callout", "plain", false, true}}));
+}
+
+TEST_F(EditorModelStyleTest, TextAppearanceChangesTheSelectedBoxOrElseTheDefaults) {
+    const auto border = [](TextAppearance& a) {
+        a.border = RGBA::white();
+        a.borderWidth = 7;
+    };
+    select(textBox());
+    const auto steps = model.undoStack().size();
+    model.updateTextAppearance(border);
+    EXPECT_EQ(model.selectedAnnotation()->textAppearance.border, RGBA::white());
+    EXPECT_EQ(model.selectedAnnotation()->textAppearance.borderWidth, 7);
+    EXPECT_EQ(model.undoStack().size(), steps + 1);
+    EXPECT_EQ(model.defaultTextAppearance(), TextAppearance::plain());
+
+    // With no text box selected (nothing, or another kind) the defaults change,
+    // without history or report.
+    for (const bool arrowSelected : {false, true}) {
+        SCOPED_TRACE(arrowSelected ? "arrow selected" : "nothing selected");
+        EditorModel fresh{test::fakeServices(prompts, telemetry)};
+        if (arrowSelected)
+            fresh.addAnnotation(arrow());
+        const std::optional<Annotation> before = fresh.selectedAnnotation();
+        const auto history = fresh.undoStack().size();
+        fresh.updateTextAppearance(border);
+        EXPECT_EQ(fresh.defaultTextAppearance().border, RGBA::white());
+        EXPECT_EQ(fresh.defaultTextAppearance().borderWidth, 7);
+        EXPECT_EQ(fresh.undoStack().size(), history);
+        EXPECT_EQ(fresh.selectedAnnotation(), before);
+    }
+    EXPECT_TRUE(preferences().empty());
+}
+
+TEST_F(EditorModelStyleTest, FontSizesAreClampedToTheLowerLimitToo) {
+    select(textBox());
+    model.setTextFontSize(5);
+    EXPECT_EQ(model.selectedAnnotation()->fontSize, 12);
+    model.setSelectedAnnotationID(std::nullopt);
+    model.setTextFontSize(-40);
+    EXPECT_EQ(model.defaultFontSize(), 12);
+}
+
+TEST_F(EditorModelStyleTest, DefaultFontSizeChangesWithoutAnOpenAdjustment) {
+    model.applyTextStyle(TextStylePreset::callout);
+    const TextAppearance before = model.defaultTextAppearance();
+    model.setTextFontSize(90);
+    EXPECT_EQ(model.defaultFontSize(), 90);
+    EXPECT_EQ(model.defaultTextAppearance(),
+              TextAnnotationLayout::resizedAppearance(before, 60, 90));
+    // Padding 30 at size 60 scales to 45 at 90.
+    EXPECT_EQ(model.defaultTextAppearance().padding, QSizeF(45, 45));
+    EXPECT_TRUE(model.undoStack().empty());
+    EXPECT_FALSE(model.hasUnsavedChanges());
+}
+
+TEST_F(EditorModelStyleTest, SizeAdjustmentWithAnotherKindSelectedOpensNothing) {
+    select(arrow());
+    const auto steps = model.undoStack().size();
+    model.beginTextSizeAdjustment();
+    model.setTextFontSize(90);
+    EXPECT_EQ(model.defaultFontSize(), 60);
+    // No appearance transaction is open: a width change is its own step at once.
+    model.updateSelected([](Annotation& a) { a.strokeWidth = 20; });
+    EXPECT_EQ(model.undoStack().size(), steps + 1);
+    model.cancelTextSizeAdjustment();
+    EXPECT_EQ(model.selectedAnnotation()->strokeWidth, 20);
+    EXPECT_EQ(model.undoStack().size(), steps + 1);
+}
+
+TEST_F(EditorModelStyleTest, EndingADefaultSizeAdjustmentKeepsTheNewDefaults) {
+    model.applyTextStyle(TextStylePreset::note);
+    const TextAppearance before = model.defaultTextAppearance();
+    model.beginTextSizeAdjustment();
+    model.setTextFontSize(30);
+    model.endTextSizeAdjustment();
+    model.cancelTextSizeAdjustment(); // nothing open any more: nothing to undo
+    EXPECT_EQ(model.defaultFontSize(), 30);
+    EXPECT_EQ(model.defaultTextAppearance(),
+              TextAnnotationLayout::resizedAppearance(before, 60, 30));
+    EXPECT_TRUE(model.undoStack().empty());
 }
 
 TEST_F(EditorModelStyleTest, ActivatingTheActiveToolStillClearsTheSelectionAndReports) {

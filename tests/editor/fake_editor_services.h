@@ -57,6 +57,10 @@ public:
         std::lock_guard lock(mutex_);
         return records_;
     }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        records_.clear();
+    }
     std::vector<TelemetryRecord> records(TelemetryEvent event) {
         std::vector<TelemetryRecord> matching;
         for (const TelemetryRecord& r : records()) {

@@ -116,6 +116,27 @@ TEST(FittedRect, BoxNarrowerThanItsPaddingStillLaysOutInOnePixel) {
     EXPECT_EQ(fittedRect(a, false).width(), 4);
 }
 
+TEST(TextLayout, BoxWithNegativeSizeIsLaidOutAsTheBoxItCovers) {
+    // Dragging an edge handle past the opposite edge leaves a negative width
+    // or height; the text must wrap and sit inside the box on the canvas.
+    const QRectF covered(40, 0, 60, 10);
+    for (const QRectF& flipped :
+         {QRectF(100, 0, -60, 10), QRectF(40, 10, 60, -10), QRectF(100, 10, -60, -10)}) {
+        SCOPED_TRACE(QString("%1 %2").arg(flipped.width()).arg(flipped.height()).toStdString());
+        const Annotation a = text("Hi there", flipped);
+        const Annotation standard = text("Hi there", covered);
+        EXPECT_EQ(contentRect(a), QRectF(44, 3, 52, 4));
+        EXPECT_EQ(fittedRect(a, false), fittedRect(standard, false));
+        EXPECT_EQ(fittedRect(a, true), fittedRect(standard, true));
+        EXPECT_EQ(resized(a, 30).rect, resized(standard, 30).rect);
+    }
+    // Wrapped in a 52-pixel column (a few lines), not one letter a line as a
+    // one-pixel column would give.
+    const Annotation a = text("Hi there", {100, 0, -60, 10});
+    EXPECT_EQ(fittedRect(a, false).topLeft(), QPointF(40, 0));
+    EXPECT_LT(fittedRect(a, false).height(), 6 + 4 * lineHeight(font(a)));
+}
+
 TEST(ResizedText, FontSizeIsClampedAndUnchangedSizesAreNoOps) {
     const Annotation a = text("Hello", {0, 0, 2000, 10}, 20);
     struct Case {

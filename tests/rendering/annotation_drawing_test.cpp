@@ -55,6 +55,30 @@ TEST(AnnotationDrawing, LinePatternsPutInkWhereThePatternSays)
     }
 }
 
+TEST(AnnotationDrawing, ZeroLengthLinesPaintARoundDotOfTheStrokeWidth)
+{
+    for (const LinePattern pattern :
+         {LinePattern::solid, LinePattern::dashed, LinePattern::dotted}) {
+        SCOPED_TRACE(rawValue(pattern).toStdString());
+        const QImage image = drawn(Annotation{.kind = AnnotationKind::line,
+                                              .start = {40, 30},
+                                              .end = {40, 30},
+                                              .color = kInk,
+                                              .strokeWidth = 10,
+                                              .linePattern = pattern});
+        // Diameter 10 around (40, 30): ink 4 pixels off the centre in every
+        // direction, none 7 off, and none in the corners of its square.
+        for (const QPoint offset :
+             {QPoint(0, 0), QPoint(-4, 0), QPoint(3, 0), QPoint(0, -4), QPoint(0, 3)})
+            EXPECT_TRUE(inked(image, 40 + offset.x(), 30 + offset.y()))
+                << offset.x() << "," << offset.y();
+        for (const QPoint offset : {QPoint(-7, 0), QPoint(6, 0), QPoint(0, -7), QPoint(0, 6),
+                                    QPoint(-5, -5), QPoint(4, 4)})
+            EXPECT_FALSE(inked(image, 40 + offset.x(), 30 + offset.y()))
+                << offset.x() << "," << offset.y();
+    }
+}
+
 TEST(AnnotationDrawing, ArrowsAreNeverDashed)
 {
     const QImage image = drawn(Annotation{.kind = AnnotationKind::arrow,
@@ -240,6 +264,30 @@ TEST(AnnotationDrawing, StickersPaintNoteThenArtworkOnlyForKnownAssets)
         AnnotationDrawing::drawSticker(painter, sticker(id, true, "Hello there"), false);
     });
     EXPECT_EQ(creamPixels(hiddenMessage), creamPixels(emptyNote));
+}
+
+TEST(AnnotationDrawing, StickerNoteWrapsItsMessageWithinTheGivenTextRect)
+{
+    // A note 200 wide at rest, drawn into a narrow in-between rectangle as
+    // during a side change: every line must stay inside that rectangle.
+    StickerAnnotationData data = *sticker("any", true, "Hi to all of you out there").sticker;
+    data.noteWidth = 200;
+    data.messageColor = kInk;
+    const QRectF textRect(20, 20, 50, 100);
+    const QImage image = paintedCanvas(200, 140, [&](QPainter& painter) {
+        AnnotationDrawing::drawStickerNote(painter, data, textRect.adjusted(-8, -8, 8, 8),
+                                           textRect, true);
+    });
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inked(image, x, y))
+                continue;
+            ++inside;
+            EXPECT_LT(x, 72) << "ink right of the text rect at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(inside, 100);
 }
 
 } // namespace

@@ -98,6 +98,30 @@ TEST(StickerAssetTest, ContainsVisibleAlphaSamplesTheVisibleRect) {
     }
 }
 
+TEST(StickerAssetTest, ContainsVisibleAlphaReadsTheLastColumnAndRowOfAnInnerVisibleRect) {
+    // A visible part away from every image edge: x = 1 and y = 1 are its last
+    // column and row, never the transparent pixels just past them.
+    const struct {
+        const char* name;
+        QImage image;
+        double x;
+        double y;
+        bool expected;
+    } cases[] = {
+        {"single pixel, far corner", imageWith(10, 10, {{5, 7}}), 1.0, 1.0, true},
+        {"single pixel, near corner", imageWith(10, 10, {{5, 7}}), 0.0, 0.0, true},
+        {"single pixel, last column", imageWith(10, 10, {{5, 7}}), 1.0, 0.5, true},
+        {"single pixel, last row", imageWith(10, 10, {{5, 7}}), 0.5, 1.0, true},
+        {"block, bottom-right", imageWith(12, 12, {{3, 2}, {7, 8}}), 1.0, 1.0, true},
+        {"block, top-right empty", imageWith(12, 12, {{3, 2}, {7, 8}}), 1.0, 0.0, false},
+        {"block, bottom-left empty", imageWith(12, 12, {{3, 2}, {7, 8}}), 0.0, 1.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(assetWith(c.image).containsVisibleAlpha(c.x, c.y), c.expected);
+    }
+}
+
 TEST(StickerAssetTest, OpaqueArtworkIsVisibleEverywhere) {
     QImage opaque(6, 4, QImage::Format_RGB888);
     opaque.fill(Qt::white);
