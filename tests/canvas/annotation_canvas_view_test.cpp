@@ -4,6 +4,8 @@
 #include "geometry/canvas_hit_test.h"
 
 #include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 
 namespace quibbet::test {
 namespace {
@@ -247,6 +249,19 @@ TEST_F(AnnotationCanvasViewTest, AltWheelZoomsAboutThePointerForMouseAndTouchpad
         EXPECT_NEAR(under->x(), 220, 1e-6);
         EXPECT_NEAR(under->y(), 160, 1e-6);
     }
+}
+
+TEST_F(AnnotationCanvasViewTest, APinchZoomsAboutThePointer) {
+    view->zoom(4, QPointF(500, 400));
+    const QPointF pointer = view->viewPoint(QPointF(230, 170));
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                              pointer, pointer, view->mapToGlobal(pointer), 0.5, QPointF());
+    QApplication::sendEvent(view.get(), &pinch);
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), 6);
+    const std::optional<QPointF> under = view->viewToImage(pointer);
+    ASSERT_TRUE(under.has_value());
+    EXPECT_NEAR(under->x(), 230, 1e-6);
+    EXPECT_NEAR(under->y(), 170, 1e-6);
 }
 
 TEST_F(AnnotationCanvasViewTest, ATouchpadZoomMultiplierFollowsThePointsScrolled) {
