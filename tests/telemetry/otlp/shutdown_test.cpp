@@ -61,7 +61,7 @@ protected:
         auto adapter = OpenTelemetryAdapter::configured(
             {{"OTEL_EXPORTER_OTLP_ENDPOINT",
               "http://localhost:" + std::to_string(receiver.port())}},
-            {}, false, {mainThread.scheduler(), {}, {}});
+            {}, false, {mainThread.scheduler(), {}, {}, {}});
         const auto now = TelemetryClock::now();
         adapter->record(TelemetryRecord(TelemetryEvent::appStarted, now, now, {}, std::nullopt));
         return adapter;
