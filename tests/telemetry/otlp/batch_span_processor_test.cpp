@@ -77,7 +77,10 @@ TEST(BatchSpanProcessorTest, SendsOnlyFullBatchesBeforeTheDelay) {
         processor.onEnd(namedSpan(i));
     }
     ASSERT_TRUE(exporter->waitForSpans(128, 5s));
-    // 5 arrived during that export; 123 more make the next full batch.
+    // 5 arrived during that export: not enough for a batch, so nothing goes out
+    // (a wrong worker sends them at once, well within this wait)...
+    EXPECT_FALSE(exporter->waitForExportsStarted(2, 300ms));
+    // ...until 123 more make the next full batch.
     for (std::size_t i = 128; i < 251; ++i) {
         processor.onEnd(namedSpan(i));
     }
