@@ -86,10 +86,6 @@ void BatchSpanProcessor::run() {
         if (stopping_) {
             return;
         }
-        tellDropped(lock);
-        if (stopping_) {
-            return;
-        }
         // A flush asked for while this round runs is answered by the next round,
         // so every span it waits for has been handed over by then.
         const std::uint64_t flushTicket = flushRequested_;
@@ -112,16 +108,18 @@ void BatchSpanProcessor::run() {
     }
 }
 
-// Sends full batches while there are any, and the `owed` spans at the front of
-// the queue whatever their number; the lock is released while an export is in
-// progress so spans can keep arriving.
+// With `owed` spans to send, sends them (the last batch filled up with newer
+// spans when there are any) and returns. Without, sends full batches while
+// there are any and no flush is waiting. The lock is released while an export
+// is in progress so spans can keep arriving.
 void BatchSpanProcessor::exportQueued(std::unique_lock<std::mutex>& lock, std::size_t owed) {
     const std::size_t fullBatch = options_.maxExportBatchSize;
+    const bool settling = owed > 0;
     while (!stopping_) {
         // Under overload this loop may run for a long time; drops are told
         // between its exports rather than only once it is over.
         tellDropped(lock);
-        if (stopping_) {
+        if (stopping_ || (settling ? owed == 0 : flushRequested_ > flushCompleted_)) {
             return;
         }
         const std::size_t count = std::min(queue_.size(), fullBatch);

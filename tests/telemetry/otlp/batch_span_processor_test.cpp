@@ -107,6 +107,28 @@ TEST(BatchSpanProcessorTest, FlushSendsWhatWasQueuedAndStops) {
     EXPECT_EQ(names(exporter->spans()), expectedNames(0, 3));
 }
 
+// Even while full batches keep coming, a flush is answered once what was
+// queued before it has gone out.
+TEST(BatchSpanProcessorTest, FlushEndsUnderAStreamOfFullBatches) {
+    auto exporter = std::make_shared<test::RecordingSpanExporter>();
+    BatchSpanProcessorOptions options;
+    options.scheduleDelay = 1h;
+    BatchSpanProcessor processor(exporter, options);
+    exporter->setDuringExport([&processor, late = 0]() mutable {
+        for (int i = 0; i < 128; ++i) {
+            processor.onEnd(namedSpan(1000 + late++));
+        }
+    });
+
+    for (std::size_t i = 0; i < 128; ++i) {
+        processor.onEnd(namedSpan(i));
+    }
+    ASSERT_TRUE(processor.forceFlush(5s));
+    const auto sent = names(exporter->spans());
+    ASSERT_GE(sent.size(), 128u);
+    EXPECT_EQ(std::vector(sent.begin(), sent.begin() + 128), expectedNames(0, 128));
+}
+
 TEST(BatchSpanProcessorTest, FullQueueDropsTheNewestSpansAndCountsThem) {
     auto exporter = std::make_shared<test::RecordingSpanExporter>();
     exporter->hold();
