@@ -11,6 +11,26 @@ if(QUIBBET_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(quibbet_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(QUIBBET_TSAN)
+  if(QUIBBET_SANITIZE)
+    message(FATAL_ERROR "QUIBBET_TSAN and QUIBBET_SANITIZE cannot be combined: pick one")
+  endif()
+  target_compile_options(quibbet_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(quibbet_options INTERFACE -fsanitize=thread)
+endif()
+
+# What every test sees: the offscreen platform, the source tree, and the
+# sanitizers' settings. The outside libraries of remote telemetry are not built
+# with ThreadSanitizer, so their inner workings are suppressed (only those).
+set(QUIBBET_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "QUIBBET_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+if(QUIBBET_TSAN)
+  list(APPEND QUIBBET_TEST_ENVIRONMENT
+    "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
+endif()
 
 # quibbet_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # Makes the static library quibbet_<name> whose headers are included as
@@ -35,5 +55,5 @@ function(quibbet_add_test name)
   add_test(NAME ${name} COMMAND test_${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIBBET_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "${QUIBBET_TEST_ENVIRONMENT}")
 endfunction()

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,9 +87,11 @@ void removeFile(const fs::path& path) {
 
 } // namespace
 
-PerformanceLogFile::PerformanceLogFile(fs::path file, std::int64_t maximumBytes)
+PerformanceLogFile::PerformanceLogFile(fs::path file, std::int64_t maximumBytes,
+                                       WriteFunction write)
     : path_(std::move(file)), rotatedPath_(path_.string() + ".1"),
-      maximumBytes_(std::max<std::int64_t>(maximumBytes, 1)) {}
+      maximumBytes_(std::max<std::int64_t>(maximumBytes, 1)),
+      write_(write ? std::move(write) : WriteFunction(::write)) {}
 
 void PerformanceLogFile::prepare() const {
     createFolderTree(path_.parent_path());
@@ -110,12 +113,14 @@ bool PerformanceLogFile::append(std::string_view line) const {
     const char* next = line.data();
     std::size_t left = line.size();
     while (left > 0) {
-        const ssize_t written = write(fd, next, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
+        const ssize_t written = write_(fd, next, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            // Nothing written and no error given (a full device may answer so)
+            // would otherwise retry for ever.
+            const int error = written < 0 && errno != 0 ? errno : EIO;
             close(fd);
             fail("cannot write to", path_, error);
         }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
+
+#include <sys/types.h>
 
 namespace quibbet {
 
@@ -12,8 +16,12 @@ namespace quibbet {
 // are both files (0600).
 class PerformanceLogFile {
 public:
+    // write(2) or a stand-in with its contract, for tests of what the disk answers.
+    using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t count)>;
+
     // A limit below 1 becomes 1, so that every line is then dropped.
-    PerformanceLogFile(std::filesystem::path file, std::int64_t maximumBytes);
+    PerformanceLogFile(std::filesystem::path file, std::int64_t maximumBytes,
+                       WriteFunction write = {});
 
     const std::filesystem::path& path() const { return path_; }
     const std::filesystem::path& rotatedPath() const { return rotatedPath_; }
@@ -33,6 +41,7 @@ private:
     std::filesystem::path path_;
     std::filesystem::path rotatedPath_;
     std::int64_t maximumBytes_;
+    WriteFunction write_;
 };
 
 } // namespace quibbet

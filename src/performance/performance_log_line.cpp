@@ -3,8 +3,22 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <variant>
 
 namespace quibbet {
+
+namespace {
+
+// JSON has no NaN or infinity (they would come out as null); a measurement that
+// went that wrong is written as 0, as durations already are.
+nlohmann::json loggedValue(const TelemetryValue& value) {
+    if (const double* real = std::get_if<double>(&value.payload()); real && !std::isfinite(*real)) {
+        return 0.0;
+    }
+    return value.jsonValue();
+}
+
+} // namespace
 
 nlohmann::json performanceLogMembers(const TelemetryRecord& record, double handedOverUptime) {
     nlohmann::json members = nlohmann::json::object();
@@ -12,7 +26,7 @@ nlohmann::json performanceLogMembers(const TelemetryRecord& record, double hande
     members["uptime_ms"] = std::llround(handedOverUptime * 1000.0);
     members["event"] = rawValue(record.event());
     for (const auto& [attribute, value] : record.attributes()) {
-        members[std::string(rawValue(attribute))] = value.jsonValue();
+        members[std::string(rawValue(attribute))] = loggedValue(value);
     }
     if (record.failure()) {
         members[std::string(telemetryFailureKey)] = rawValue(*record.failure());

@@ -11,6 +11,7 @@ namespace quibbet {
 // The members of one log line: "timestamp" (the end, ISO 8601 UTC whole seconds),
 // "uptime_ms" (when the record was handed over), "event", one member per
 // attribute and "error_category" when the record failed. The start is not kept.
+// A double attribute that is not finite is written as 0.
 nlohmann::json performanceLogMembers(const TelemetryRecord& record, double handedOverUptime);
 
 // Compact JSON with sorted keys, forward slashes escaped as "\/", and a line

@@ -6,7 +6,11 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 namespace quibbet {
 namespace {
@@ -163,6 +167,70 @@ TEST_F(LogFileTest, RotationFailsWhenTheOlderNameIsAFolder) {
     ASSERT_TRUE(log.append(lineOf(60, 'a')));
     fs::create_directories(folder / "performance.jsonl.1" / "occupied");
     EXPECT_THROW(log.append(lineOf(50, 'b')), std::system_error);
+}
+
+// Stand-ins for write(2): each gets the real call and the number of the call.
+using FakeWrite = std::function<ssize_t(int, const void*, std::size_t, int call)>;
+
+TEST_F(LogFileTest, AppendWritesTheWholeLineOrFailsWhateverWriteAnswers) {
+    const struct {
+        const char* name;
+        FakeWrite write;
+        std::optional<int> error; // none: the line is written whole
+    } cases[] = {
+        {"one byte per call",
+         [](int fd, const void* data, std::size_t, int) { return ::write(fd, data, 1); },
+         std::nullopt},
+        {"interrupted first",
+         [](int fd, const void* data, std::size_t count, int call) -> ssize_t {
+             if (call == 0) {
+                 errno = EINTR;
+                 return -1;
+             }
+             return ::write(fd, data, count);
+         },
+         std::nullopt},
+        {"no space",
+         [](int, const void*, std::size_t, int) -> ssize_t {
+             errno = ENOSPC;
+             return -1;
+         },
+         ENOSPC},
+        // Nothing written and no error: must end as an I/O error, not spin. (The
+        // stand-in gives up with another error after a while so that a loop that
+        // keeps retrying fails the test instead of hanging it.)
+        {"nothing written",
+         [](int, const void*, std::size_t, int call) -> ssize_t {
+             if (call < 1000) {
+                 errno = 0;
+                 return 0;
+             }
+             errno = ENOSPC;
+             return -1;
+         },
+         EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        int calls = 0;
+        PerformanceLogFile log(file, 100, [&](int fd, const void* data, std::size_t count) {
+            return c.write(fd, data, count, calls++);
+        });
+        log.prepare();
+        const std::string line = lineOf(20, 'w');
+        if (!c.error) {
+            ASSERT_TRUE(log.append(line));
+            EXPECT_EQ(readAll(file), line);
+            continue;
+        }
+        try {
+            log.append(line);
+            ADD_FAILURE() << "append did not fail";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code().value(), *c.error);
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quibbet {
 namespace {
 
@@ -47,6 +49,33 @@ TEST(PerformanceLogLine, EscapedSlashesStillParseBack) {
                                  std::nullopt);
     const nlohmann::json parsed = nlohmann::json::parse(lineFor(record));
     EXPECT_EQ(parsed.at("tool"), "x/\"/\\");
+}
+
+TEST(PerformanceLogLine, DoublesThatAreNotFiniteAreWrittenAsZero) {
+    const struct {
+        double value;
+        const char* written;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "0.0"},
+        {std::numeric_limits<double>::infinity(), "0.0"},
+        {-std::numeric_limits<double>::infinity(), "0.0"},
+        {-2.5, "-2.5"},
+        {41.25, "41.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const TelemetryRecord record(
+            TelemetryEvent::blurCacheSummary, endTime, endTime,
+            {{TelemetryAttribute::maxBlurRenderMilliseconds, TelemetryValue::real(c.value)},
+             {TelemetryAttribute::duration, TelemetryValue::real(c.value)}},
+            std::nullopt);
+        const std::string expected = std::string(R"({"duration_ms":)") + c.written +
+                                     R"(,"event":"blur_cache_summary","max_blur_render_ms":)" +
+                                     c.written +
+                                     R"(,"timestamp":"2026-03-05T14:07:09Z","uptime_ms":1500})"
+                                     "\n";
+        EXPECT_EQ(lineFor(record), expected);
+    }
 }
 
 TEST(PerformanceLogLine, TextThatIsNotUtf8CannotBeSerialised) {

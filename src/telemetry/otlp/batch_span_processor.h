@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -14,12 +15,18 @@
 namespace quibbet::tracing {
 
 struct BatchSpanProcessorOptions {
-    // How long a span may wait in the queue before the worker sends it.
+    // How long a span may wait in the queue before the worker sends it. Before
+    // that only full batches go out, so a steady stream of spans is sent in
+    // few large requests rather than many small ones.
     std::chrono::milliseconds scheduleDelay{2000};
     // How long the worker waits for one export before moving on.
     std::chrono::milliseconds exportTimeout{1000};
     std::size_t maxQueueSize = 1024;
     std::size_t maxExportBatchSize = 128;
+    // Told the total of spans dropped so far, on the worker, at the start of
+    // every round and before every export once any span was dropped; it
+    // decides whether to say so.
+    std::function<void(std::uint64_t droppedTotal)> droppedSpansObserver;
 };
 
 // Collects ended spans and exports them in batches from its own worker thread,
@@ -37,7 +44,7 @@ public:
     // Queues an ended span; after shutdown it is dropped.
     void onEnd(SpanData span);
 
-    // Exports every span queued before the call; false when that did not finish
+    // Exports every span queued before the call (full batch or not); false when that did not finish
     // within `timeout` (the export then goes on in the background).
     bool forceFlush(std::chrono::milliseconds timeout);
 
@@ -51,7 +58,8 @@ public:
 
 private:
     void run();
-    void exportQueued(std::unique_lock<std::mutex>& lock);
+    void exportQueued(std::unique_lock<std::mutex>& lock, std::size_t owed);
+    void tellDropped(std::unique_lock<std::mutex>& lock);
 
     const std::shared_ptr<SpanExporter> exporter_;
     const BatchSpanProcessorOptions options_;

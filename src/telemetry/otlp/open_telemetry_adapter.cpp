@@ -1,6 +1,7 @@
 #include "telemetry/otlp/open_telemetry_adapter.h"
 
 #include "telemetry/otlp/completion_once.h"
+#include "telemetry/otlp/dropped_span_warning.h"
 #include "telemetry/otlp/open_telemetry_span.h"
 #include "telemetry/otlp/otlp_grpc_exporter.h"
 
@@ -19,12 +20,19 @@ constexpr auto exportCallDeadline = 10s;
 constexpr auto flushTimeout = 1s;
 constexpr auto shutdownFallback = 2s;
 
-tracing::BatchSpanProcessorOptions batchOptions() {
+tracing::BatchSpanProcessorOptions batchOptions(TelemetryLog logWarning) {
     tracing::BatchSpanProcessorOptions options;
     options.scheduleDelay = 2s;
     options.exportTimeout = 1s;
     options.maxQueueSize = 1024;
     options.maxExportBatchSize = 128;
+    if (logWarning) {
+        auto warning = std::make_shared<DroppedSpanWarning>(
+            [logWarning = std::move(logWarning)](std::string_view message) {
+                logWarning(telemetryLogCategory, message);
+            });
+        options.droppedSpansObserver = [warning](std::uint64_t total) { warning->update(total); };
+    }
     return options;
 }
 
@@ -76,8 +84,9 @@ OpenTelemetryAdapter::OpenTelemetryAdapter(PassKey, const TelemetryConfiguration
                                            OpenTelemetryAdapterServices services)
     : exporter_(makeExporter(configuration, std::move(services.trustedRootCertificates))),
       consentExporter_(std::make_shared<ConsentExporter>(exporter_)),
-      provider_(std::make_unique<tracing::TracerProvider>(makeTelemetryResource(bundle),
-                                                          consentExporter_, batchOptions())),
+      provider_(
+          std::make_unique<tracing::TracerProvider>(makeTelemetryResource(bundle), consentExporter_,
+                                                    batchOptions(std::move(services.logWarning)))),
       tracer_(provider_->tracer("com.quibbet.annotation", "1")),
       mainThread_(std::move(services.mainThread)) {}
 

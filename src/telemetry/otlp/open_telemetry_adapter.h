@@ -24,8 +24,8 @@ class OtlpGrpcExporter;
 using MainThreadScheduler =
     std::function<void(std::chrono::milliseconds delay, std::function<void()> task)>;
 
-// Writes one error line to the system log under `category`.
-using TelemetryErrorLog = std::function<void(std::string_view category, std::string_view message)>;
+// Writes one line to the system log under `category` (at the level its use names).
+using TelemetryLog = std::function<void(std::string_view category, std::string_view message)>;
 
 inline constexpr std::string_view telemetryLogCategory = "com.quibbet.annotation.telemetry";
 inline constexpr std::string_view invalidTelemetryConfigurationMessage =
@@ -34,10 +34,13 @@ inline constexpr std::string_view invalidTelemetryConfigurationMessage =
 // What the adapter needs from the application around it.
 struct OpenTelemetryAdapterServices {
     MainThreadScheduler mainThread;
-    TelemetryErrorLog logError;
+    TelemetryLog logError;
     // PEM roots that replace the system trust store; empty in the application,
     // set by tests that make their own certificates.
     std::string trustedRootCertificates;
+    // Warnings: spans dropped because the export queue was full (the count,
+    // at most once a minute).
+    TelemetryLog logWarning;
 };
 
 // The remote telemetry sink: each operation becomes one trace span sent over

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 namespace quibbet::tracing {
@@ -59,10 +60,86 @@ TEST(BatchSpanProcessorTest, ExportsAfterTheScheduleDelayWithoutAFlush) {
     EXPECT_TRUE(exporter->waitForSpans(1, 5s));
 }
 
+// Spans keep arriving while each export is in progress, as under steady load.
+// Before the delay has passed only full batches leave; the rest waits.
+TEST(BatchSpanProcessorTest, SendsOnlyFullBatchesBeforeTheDelay) {
+    auto exporter = std::make_shared<test::RecordingSpanExporter>();
+    BatchSpanProcessorOptions options;
+    options.scheduleDelay = 1h;
+    BatchSpanProcessor processor(exporter, options);
+    exporter->setDuringExport([&processor, late = 0]() mutable {
+        for (int i = 0; i < 5; ++i) {
+            processor.onEnd(namedSpan(1000 + late++));
+        }
+    });
+
+    for (std::size_t i = 0; i < 128; ++i) {
+        processor.onEnd(namedSpan(i));
+    }
+    ASSERT_TRUE(exporter->waitForSpans(128, 5s));
+    // 5 arrived during that export: not enough for a batch, so nothing goes out
+    // (a wrong worker sends them at once, well within this wait)...
+    EXPECT_FALSE(exporter->waitForExportsStarted(2, 300ms));
+    // ...until 123 more make the next full batch.
+    for (std::size_t i = 128; i < 251; ++i) {
+        processor.onEnd(namedSpan(i));
+    }
+    ASSERT_TRUE(exporter->waitForSpans(256, 5s));
+    EXPECT_EQ(exporter->batchSizes(), (std::vector<std::size_t>{128, 128}));
+}
+
+// A flush sends what was queued when it was asked for, not what keeps arriving
+// during its own exports, so it ends even under a steady stream.
+TEST(BatchSpanProcessorTest, FlushSendsWhatWasQueuedAndStops) {
+    auto exporter = std::make_shared<test::RecordingSpanExporter>();
+    BatchSpanProcessorOptions options;
+    options.scheduleDelay = 1h;
+    BatchSpanProcessor processor(exporter, options);
+    exporter->setDuringExport([&processor, late = 0]() mutable {
+        processor.onEnd(namedSpan(1000 + late++));
+        processor.onEnd(namedSpan(1000 + late++));
+    });
+
+    for (std::size_t i = 0; i < 3; ++i) {
+        processor.onEnd(namedSpan(i));
+    }
+    ASSERT_TRUE(processor.forceFlush(5s));
+    EXPECT_EQ(names(exporter->spans()), expectedNames(0, 3));
+}
+
+// Even while full batches keep coming, a flush is answered once what was
+// queued before it has gone out.
+TEST(BatchSpanProcessorTest, FlushEndsUnderAStreamOfFullBatches) {
+    auto exporter = std::make_shared<test::RecordingSpanExporter>();
+    BatchSpanProcessorOptions options;
+    options.scheduleDelay = 1h;
+    BatchSpanProcessor processor(exporter, options);
+    exporter->setDuringExport([&processor, late = 0]() mutable {
+        for (int i = 0; i < 128; ++i) {
+            processor.onEnd(namedSpan(1000 + late++));
+        }
+    });
+
+    for (std::size_t i = 0; i < 128; ++i) {
+        processor.onEnd(namedSpan(i));
+    }
+    ASSERT_TRUE(processor.forceFlush(5s));
+    const auto sent = names(exporter->spans());
+    ASSERT_GE(sent.size(), 128u);
+    EXPECT_EQ(std::vector(sent.begin(), sent.begin() + 128), expectedNames(0, 128));
+}
+
 TEST(BatchSpanProcessorTest, FullQueueDropsTheNewestSpansAndCountsThem) {
     auto exporter = std::make_shared<test::RecordingSpanExporter>();
     exporter->hold();
-    BatchSpanProcessor processor(exporter);
+    std::mutex toldLock;
+    std::vector<std::uint64_t> told;
+    BatchSpanProcessorOptions options;
+    options.droppedSpansObserver = [&](std::uint64_t total) {
+        std::lock_guard guard(toldLock);
+        told.push_back(total);
+    };
+    BatchSpanProcessor processor(exporter, options);
 
     // The first full batch wakes the worker, which then sits in the held export
     // while the queue fills behind it.
@@ -78,6 +155,9 @@ TEST(BatchSpanProcessorTest, FullQueueDropsTheNewestSpansAndCountsThem) {
     exporter->release();
     ASSERT_TRUE(processor.forceFlush(5s));
     EXPECT_EQ(names(exporter->spans()), expectedNames(0, 128 + 1024));
+    std::lock_guard guard(toldLock);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), 10u);
 }
 
 TEST(BatchSpanProcessorTest, FlushGivesUpAfterItsTimeoutWhileAnExportHangs) {

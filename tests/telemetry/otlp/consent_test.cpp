@@ -81,7 +81,7 @@ TEST(ConsentAdapterTest, DiscardSendsNothingMoreAndDiscardsNewSpans) {
     test::TestMainThread mainThread;
     auto adapter = OpenTelemetryAdapter::configured(
         {{"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(receiver.port())}},
-        {}, false, {mainThread.scheduler(), {}, {}});
+        {}, false, {mainThread.scheduler(), {}, {}, {}});
     ASSERT_NE(adapter, nullptr);
 
     auto openBeforeDiscard =

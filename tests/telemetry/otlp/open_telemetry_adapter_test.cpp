@@ -8,7 +8,10 @@
 
 #include <sys/utsname.h>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <thread>
 
 namespace quibbet {
 namespace {
@@ -71,7 +74,7 @@ protected:
             {"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(receiver.port())}};
         settings.merge(extra);
         return OpenTelemetryAdapter::configured(settings, {"2.4.1", "317"}, false,
-                                                {mainThread.scheduler(), {}, {}});
+                                                {mainThread.scheduler(), {}, {}, {}});
     }
 
     void shutDown(std::shared_ptr<OpenTelemetryAdapter>& adapter) {
@@ -245,6 +248,7 @@ TEST(OpenTelemetryAdapterConfiguredTest, InvalidSettingsLogOnceAndMissingOnesSil
              [&](std::string_view category, std::string_view message) {
                  lines.emplace_back(category, message);
              },
+             {},
              {}});
         EXPECT_EQ(adapter, nullptr) << c.name;
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.expectedLines)) << c.name;
@@ -255,6 +259,54 @@ TEST(OpenTelemetryAdapterConfiguredTest, InvalidSettingsLogOnceAndMissingOnesSil
                 "Remote telemetry configuration is invalid; export disabled for this launch.");
         }
     }
+}
+
+// While the collector hangs, the first batch is stuck in its call and the queue
+// behind it fills up; the spans that no longer fit are counted in a warning
+// that says nothing about what they held.
+TEST(OpenTelemetryAdapterDropTest, DroppedSpansAreCountedInOneWarning) {
+    test::TraceReceiver receiver(test::TraceReceiver::Behaviour::neverAnswer);
+    test::TestMainThread mainThread;
+    std::mutex linesLock;
+    std::condition_variable linesChanged;
+    std::vector<std::pair<std::string, std::string>> warnings;
+    auto adapter = OpenTelemetryAdapter::configured(
+        {{"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(receiver.port())}},
+        {}, false,
+        {mainThread.scheduler(), {}, {}, [&](std::string_view category, std::string_view message) {
+             std::lock_guard guard(linesLock);
+             warnings.emplace_back(category, message);
+             linesChanged.notify_all();
+         }});
+    ASSERT_NE(adapter, nullptr);
+    const auto record = [&] {
+        adapter->record(TelemetryRecord(
+            TelemetryEvent::toolAction, TelemetryClock::now(), TelemetryClock::now(),
+            {{TelemetryAttribute::tool, TelemetryValue::string("private-tool")}}, std::nullopt));
+    };
+
+    for (int i = 0; i < 128; ++i) {
+        record();
+    }
+    ASSERT_TRUE(receiver.waitForCalls(1, 5s));
+    for (int i = 0; i < 1024 + 3; ++i) {
+        record();
+    }
+    {
+        std::unique_lock lock(linesLock);
+        ASSERT_TRUE(linesChanged.wait_for(lock, 10s, [&] { return !warnings.empty(); }));
+        EXPECT_EQ(warnings, (std::vector<std::pair<std::string, std::string>>{
+                                {"com.quibbet.annotation.telemetry",
+                                 "Remote telemetry queue was full; dropped 3 spans."}}));
+    }
+
+    adapter->discardAndShutdown();
+    std::weak_ptr<OpenTelemetryAdapter> weak = adapter;
+    adapter.reset();
+    for (int i = 0; i < 500 && !weak.expired(); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(weak.expired());
 }
 
 } // namespace

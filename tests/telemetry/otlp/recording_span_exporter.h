@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -15,6 +16,9 @@ class RecordingSpanExporter final : public tracing::SpanExporter {
 public:
     tracing::ExportResult exportSpans(const std::vector<tracing::SpanData>& batch,
                                       std::chrono::milliseconds) override {
+        if (duringExport_) {
+            duringExport_();
+        }
         std::unique_lock lock(mutex_);
         ++exportsStarted_;
         changed_.notify_all();
@@ -32,6 +36,10 @@ public:
         std::lock_guard lock(mutex_);
         ++shutdowns_;
     }
+
+    // Runs at the start of every export, on the exporting thread; set it before
+    // the first export.
+    void setDuringExport(std::function<void()> work) { duringExport_ = std::move(work); }
 
     void hold() {
         std::lock_guard lock(mutex_);
@@ -54,6 +62,13 @@ public:
     std::vector<std::vector<tracing::SpanData>> batches() {
         std::lock_guard lock(mutex_);
         return batches_;
+    }
+    std::vector<std::size_t> batchSizes() {
+        std::vector<std::size_t> sizes;
+        for (const auto& batch : batches()) {
+            sizes.push_back(batch.size());
+        }
+        return sizes;
     }
     std::vector<tracing::SpanData> spans() {
         std::vector<tracing::SpanData> all;
@@ -80,6 +95,7 @@ private:
         return count;
     }
 
+    std::function<void()> duringExport_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::vector<tracing::SpanData>> batches_;

@@ -18,16 +18,20 @@ using Clock = std::chrono::steady_clock;
 // Counts completion calls and notes when and where the first one ran.
 struct CompletionProbe {
     std::atomic<int> calls = 0;
+    std::atomic<bool> called = false;
     std::atomic<bool> onMainThread = false;
     Clock::time_point firstCall;
     std::thread::id mainThreadId;
 
     std::function<void()> completion() {
         return [this] {
-            if (calls++ == 0) {
+            // The first call is noted before it is counted, so a reader that
+            // sees the count also sees when and where it ran.
+            if (!called.exchange(true)) {
                 firstCall = Clock::now();
                 onMainThread = std::this_thread::get_id() == mainThreadId;
             }
+            ++calls;
         };
     }
     bool waitForCall(std::chrono::milliseconds timeout) {
@@ -61,7 +65,7 @@ protected:
         auto adapter = OpenTelemetryAdapter::configured(
             {{"OTEL_EXPORTER_OTLP_ENDPOINT",
               "http://localhost:" + std::to_string(receiver.port())}},
-            {}, false, {mainThread.scheduler(), {}, {}});
+            {}, false, {mainThread.scheduler(), {}, {}, {}});
         const auto now = TelemetryClock::now();
         adapter->record(TelemetryRecord(TelemetryEvent::appStarted, now, now, {}, std::nullopt));
         return adapter;

@@ -37,7 +37,7 @@ TEST(TlsExportTest, AdapterSendsOverTlsToACollectorTrustedThroughTheGivenRoot) {
 
     auto adapter = OpenTelemetryAdapter::configured(
         {{"OTEL_EXPORTER_OTLP_ENDPOINT", "https://localhost:" + std::to_string(receiver.port())}},
-        {}, false, {mainThread.scheduler(), {}, authority.rootCertificatePem()});
+        {}, false, {mainThread.scheduler(), {}, authority.rootCertificatePem(), {}});
     ASSERT_NE(adapter, nullptr);
     const auto now = TelemetryClock::now();
     adapter->record(TelemetryRecord(TelemetryEvent::appStarted, now, now, {}, std::nullopt));
