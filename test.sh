@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quibbet with warnings as errors and the
-# address and undefined-behaviour sanitizers, then runs every test.
+# address and undefined-behaviour sanitizers, runs every test, then runs each
+# fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,9 +22,17 @@ fi
 cmake --build "$BUILD_DIR" -j "$JOBS" || fail "the test build failed"
 
 # Tests that need a real X server (clipboard round trips) run under xvfb-run.
-cd "$BUILD_DIR"
+status=0
 if command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$JOBS" "$@"
+  (cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$JOBS" "$@") || status=$?
 else
-  ctest --output-on-failure -j "$JOBS" "$@"
+  (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" "$@") || status=$?
 fi
+
+# The fuzz targets build with clang in a folder of their own (build/fuzz) and
+# each runs for a few seconds on the seeds it writes; scripts/fuzz.sh runs
+# them for longer.
+if [ "${QUIBBET_FUZZ_SMOKE:-1}" != 0 ]; then
+  ./scripts/fuzz.sh --smoke || status=1
+fi
+exit "$status"

@@ -6,6 +6,15 @@ target_compile_definitions(quibbet_options INTERFACE QT_NO_KEYWORDS)
 if(QUIBBET_WERROR)
   target_compile_options(quibbet_options INTERFACE -Werror)
 endif()
+# Fuzzing instruments every library for coverage and always runs with the
+# sanitizers; only the fuzz targets themselves link libFuzzer's main.
+if(QUIBBET_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QUIBBET_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  set(QUIBBET_SANITIZE ON)
+  target_compile_options(quibbet_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(QUIBBET_SANITIZE)
   target_compile_options(quibbet_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -11,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   libdeflate-dev libpng-dev
   fonts-inter fonts-dejavu-core
   xvfb xauth xdotool xclip

@@ -1,6 +1,8 @@
 // Blur of one patch of a 4K screenshot, the case the canvas and the export
 // hit, across the strengths the tools offer, and of a whole 4K frame.
 #include "rendering/gaussian_blur.h"
+#include "rendering/gaussian_blur_kernel.h"
+#include "rendering/scratch_buffer.h"
 
 #include "../png/bench_images.h"
 
@@ -34,6 +36,52 @@ void blurFullFrame(benchmark::State& state)
         benchmark::DoNotOptimize(quibbet::GaussianBlur::blurredRect(image, image.rect(), 19));
 }
 BENCHMARK(blurFullFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// Each copy of the kernel on its own, on the patch above with a margin of
+// three standard deviations: the processor picks one copy at run time, so
+// only this shows the other one's speed. Argument 0 is the baseline copy,
+// 1 the AVX2 one.
+void blurKernel(benchmark::State& state)
+{
+    const bool avx2 = state.range(0) == 1;
+    if (avx2 && !(__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    const double sigma = double(state.range(1));
+    const QImage& image = screenshot();
+    const int margin = int(3 * sigma) + 1;
+    const QRect patch(1420, 580, 1000, 1000);
+    const QRect region = patch.adjusted(-margin, -margin, margin, margin) & image.rect();
+    QImage output(patch.size(), QImage::Format_ARGB32_Premultiplied);
+    quibbet::blur_kernel::Job job{
+        .source = image.constScanLine(region.y()) + std::ptrdiff_t(region.x()) * 4,
+        .sourceStride = image.bytesPerLine(),
+        .regionWidth = region.width(),
+        .regionHeight = region.height(),
+        .outX = patch.x() - region.x(),
+        .outY = patch.y() - region.y(),
+        .outWidth = patch.width(),
+        .outHeight = patch.height(),
+        .destination = output.bits(),
+        .destinationStride = output.bytesPerLine(),
+        .clampColoursToAlpha = true,
+        .scratch = nullptr,
+    };
+    quibbet::ScratchBuffer scratch;
+    job.scratch = scratch.take(quibbet::blur_kernel::scratchBytes(job));
+    const quibbet::blur_kernel::Coefficients c = quibbet::blur_kernel::coefficientsFor(sigma);
+    for (auto _ : state) {
+        (avx2 ? quibbet::blur_kernel::blurAvx2 : quibbet::blur_kernel::blurGeneric)(c, job);
+        benchmark::DoNotOptimize(output.bits());
+    }
+    state.SetItemsProcessed(state.iterations() * patch.width() * patch.height());
+}
+BENCHMARK(blurKernel)
+    ->ArgsProduct({{0, 1}, {1, 10, 19}})
+    ->ArgNames({"avx2", "sigma"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 } // namespace
 

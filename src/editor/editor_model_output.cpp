@@ -63,9 +63,12 @@ void addCounts(TelemetryAttributes& attributes, const std::vector<const Annotati
                const std::array<std::pair<Value, TelemetryAttribute>, N>& counters,
                Classify classify) {
     for (const auto& [value, attribute] : counters) {
+        // A plain reference for the lambda: not every compiler lets a lambda
+        // capture a structured binding.
+        const Value& wanted = value;
         const auto count =
             std::count_if(annotations.begin(), annotations.end(),
-                          [&](const Annotation* a) { return classify(*a) == value; });
+                          [&](const Annotation* a) { return classify(*a) == wanted; });
         attributes.insert_or_assign(attribute, TelemetryValue::integer(capped(count)));
     }
 }

@@ -19,11 +19,10 @@ void OpenTelemetrySpan::end(const TelemetryRecord& record) {
         for (const auto& [attribute, value] : record.attributes()) {
             // The payload alternatives are the wire's value types, in kind.
             std::visit(
-                [&](const auto& payload) {
+                [this, key = std::string(rawValue(attribute))](const auto& payload) {
                     using Payload = std::decay_t<decltype(payload)>;
                     span_->setAttribute(
-                        std::string(rawValue(attribute)),
-                        tracing::AttributeValue(std::in_place_type<Payload>, payload));
+                        key, tracing::AttributeValue(std::in_place_type<Payload>, payload));
                 },
                 value.payload());
         }
