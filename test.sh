@@ -35,4 +35,9 @@ fi
 if [ "${QUIBBET_FUZZ_SMOKE:-1}" != 0 ]; then
   ./scripts/fuzz.sh --smoke || status=1
 fi
+# The telemetry, performance and remote-telemetry tests again under
+# ThreadSanitizer (build/tsan), where the worker threads live.
+if [ "${QUIBBET_TSAN:-1}" != 0 ]; then
+  ./scripts/tsan.sh || status=1
+fi
 exit "$status"

@@ -175,7 +175,7 @@ void FullPass(benchmark::State& state) {
     state.counters["misses"] = double(f.view->lastDrawCounters().misses);
     state.counters["hits"] = double(f.view->lastDrawCounters().hits);
 }
-BENCHMARK(FullPass)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FullPass)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void Reference(benchmark::State& state) {
     Fixture& f = fixture();
@@ -188,7 +188,7 @@ void Reference(benchmark::State& state) {
         painter.drawImage(into, image);
     }
 }
-BENCHMARK(Reference)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Reference)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void ArrowEndDrag(benchmark::State& state) {
     Fixture& f = fixture();
@@ -207,7 +207,7 @@ void ArrowEndDrag(benchmark::State& state) {
     f.mouse(QEvent::MouseButtonRelease, end);
     f.model->undo();
 }
-BENCHMARK(ArrowEndDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ArrowEndDrag)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BlurPatchDrag(benchmark::State& state) {
     Fixture& f = fixture();
@@ -230,7 +230,7 @@ void BlurPatchDrag(benchmark::State& state) {
     f.model->undo();
     f.model->undo();
 }
-BENCHMARK(BlurPatchDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BlurPatchDrag)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
