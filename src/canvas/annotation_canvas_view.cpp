@@ -134,6 +134,7 @@ void AnnotationCanvasView::refresh() {
         const bool imageChanged = model_->imageRevision() != blurCache_.imageRevision();
         viewport_.refresh(modelCanvas(), imageChanged);
         blurCache_.upkeep(model_->imageRevision(), model_->annotations());
+        textCache_.upkeep(model_->annotations());
         if (imageChanged) {
             scaledImage_.clear();
         }

@@ -3,6 +3,7 @@
 #include "canvas/blur_patch_cache.h"
 #include "canvas/canvas_interaction.h"
 #include "canvas/scaled_image_cache.h"
+#include "canvas/text_render_cache.h"
 #include "document/annotation.h"
 #include "document/canvas_snapshot.h"
 #include "editor/editor_model.h"
@@ -156,6 +157,8 @@ private:
     void drawCanvasImage(QPainter& painter, const QRectF& imageInView);
     void drawBlurPatch(QPainter& painter, const Annotation& blur);
     void drawAnnotation(QPainter& painter, const Annotation& annotation);
+    // Whether nothing of the annotation can land inside `visible` (view points).
+    bool isOutside(const Annotation& annotation, const QRectF& visible) const;
     void drawHoverHighlight(QPainter& painter, const Annotation& annotation);
     void drawEditingBacking(QPainter& painter, const Annotation& annotation);
     void drawSelectionChrome(QPainter& painter, const Annotation& selected);
@@ -204,6 +207,7 @@ private:
     BlurDrawCounters accumulated_;
     double lastBlurSummaryUptime_ = 0;
     ScaledImageCache scaledImage_;
+    TextRenderCache textCache_;
     // Rebuilds the scaled copy once zooming and resizing have paused.
     QTimer scaledImageTimer_;
 };

@@ -61,7 +61,8 @@ void AnnotationCanvasView::draw(QPainter& painter) {
         drawCanvasImage(painter, canvas);
 
         painter.save();
-        painter.setClipRect(canvas.intersected(bounds));
+        const QRectF visible = canvas.intersected(bounds);
+        painter.setClipRect(visible);
         const std::vector<Annotation>& annotations = model_->annotations();
         for (const Annotation& a : annotations) {
             if (a.kind == AnnotationKind::blur) {
@@ -69,7 +70,7 @@ void AnnotationCanvasView::draw(QPainter& painter) {
             }
         }
         for (const Annotation& a : annotations) {
-            if (a.kind == AnnotationKind::blur) {
+            if (a.kind == AnnotationKind::blur || isOutside(a, visible)) {
                 continue;
             }
             if (editingAnnotationID() == a.id) {
@@ -187,7 +188,7 @@ void AnnotationCanvasView::drawAnnotation(QPainter& painter, const Annotation& a
         const double s = viewport_.displayScale();
         const QRectF canvas = viewport_.imageRect();
         const QPointF origin = model_->canvasOrigin();
-        AnnotationDrawing::drawScaledText(painter, a, s, canvas.topLeft() - origin * s);
+        textCache_.draw(painter, a, s, canvas.topLeft() - origin * s);
         return;
     }
     if (a.kind == AnnotationKind::sticker && editingStickerMessageID() == a.id) {
@@ -195,6 +196,16 @@ void AnnotationCanvasView::drawAnnotation(QPainter& painter, const Annotation& a
         return;
     }
     AnnotationDrawing::draw(painter, viewport_.screenAnnotation(a));
+}
+
+bool AnnotationCanvasView::isOutside(const Annotation& a, const QRectF& visible) const {
+    // Generous: strokes, arrow heads, outlines and shadows reach past the
+    // painted bounds by less than this.
+    const double margin = TextRenderCache::paintMargin(a) + 2 * std::abs(a.strokeWidth);
+    const QRectF reach = AnnotationGeometry::paintedBounds(a).normalized().adjusted(
+        -margin, -margin, margin, margin);
+    const QRectF inView = viewport_.imageToView(reach);
+    return inView.isValid() && !inView.intersects(visible);
 }
 
 void AnnotationCanvasView::drawHoverHighlight(QPainter& painter, const Annotation& a) {

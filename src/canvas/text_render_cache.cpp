@@ -1,0 +1,77 @@
+#include "canvas/text_render_cache.h"
+
+#include "rendering/annotation_drawing.h"
+
+#include <QPaintDevice>
+#include <QSet>
+
+#include <cmath>
+
+namespace quibbet {
+
+double TextRenderCache::paintMargin(const Annotation& text) {
+    return 0.25 * std::abs(text.fontSize) + std::abs(text.strokeWidth) + 4;
+}
+
+void TextRenderCache::draw(QPainter& painter, const Annotation& text, double scale,
+                           QPointF offset) {
+    if (!(scale > 0) || !std::isfinite(scale) || !painter.isActive()) {
+        return;
+    }
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Only a painter that draws in view points straight onto its device can
+    // place a render on whole device pixels.
+    const bool plainTransform = painter.worldTransform().isIdentity();
+    const double margin = paintMargin(text);
+    const QRectF box = text.rect.normalized().adjusted(-margin, -margin, margin, margin);
+    const QRectF deviceBox(offset * ratio + box.topLeft() * scale * ratio,
+                           box.size() * scale * ratio);
+    const double left = std::floor(deviceBox.left());
+    const double top = std::floor(deviceBox.top());
+    const double width = std::ceil(deviceBox.right()) - left;
+    const double height = std::ceil(deviceBox.bottom()) - top;
+    if (!plainTransform || !std::isfinite(width) || !std::isfinite(height) || width <= 0 ||
+        height <= 0 || width * height > double(maximumCachedPixels)) {
+        entries_.remove(text.id);
+        AnnotationDrawing::drawScaledText(painter, text, scale, offset);
+        return;
+    }
+    const QPointF phase(offset.x() * ratio - left, offset.y() * ratio - top);
+
+    auto found = entries_.find(text.id);
+    const bool hit = found != entries_.end() && found->scale == scale &&
+                     found->devicePixelRatio == ratio && found->phase == phase &&
+                     found->annotation == text;
+    if (!hit) {
+        QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) {
+            AnnotationDrawing::drawScaledText(painter, text, scale, offset);
+            return;
+        }
+        image.fill(Qt::transparent);
+        {
+            QPainter layer(&image);
+            layer.setRenderHints(painter.renderHints());
+            layer.scale(ratio, ratio);
+            AnnotationDrawing::drawScaledText(layer, text, scale, phase / ratio);
+        }
+        image.setDevicePixelRatio(ratio);
+        found = entries_.insert(text.id, Entry{text, scale, ratio, phase, std::move(image)});
+    }
+    painter.drawImage(QPointF(left / ratio, top / ratio), found->image);
+}
+
+void TextRenderCache::upkeep(const std::vector<Annotation>& annotations) {
+    if (entries_.isEmpty()) {
+        return;
+    }
+    QSet<QUuid> texts;
+    for (const Annotation& annotation : annotations) {
+        if (annotation.kind == AnnotationKind::text) {
+            texts.insert(annotation.id);
+        }
+    }
+    entries_.removeIf([&](const auto& entry) { return !texts.contains(entry.key()); });
+}
+
+} // namespace quibbet
