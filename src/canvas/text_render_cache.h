@@ -37,8 +37,10 @@ private:
         Annotation annotation;
         double scale = 0;
         double devicePixelRatio = 0;
-        // Where the text's origin falls inside the render's first device pixel.
+        // Where the drawing offset falls inside its device pixel.
         QPointF phase;
+        // The render's top-left, in device pixels from that pixel.
+        QPointF origin;
         QImage image;
     };
     QHash<QUuid, Entry> entries_;

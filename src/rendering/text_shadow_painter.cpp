@@ -16,9 +16,9 @@ void paintPathShadow(QPainter& painter, const QPainterPath& path, double strokeW
     if (path.isEmpty() || colour.alpha() == 0 || !painter.isActive())
         return;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    // User space to device pixels; the shadow is rendered there so its
-    // softness is the same at every zoom.
-    const QTransform toDevice = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    // User space to device pixels (the device's pixel ratio included); the
+    // shadow is rendered there so its softness is the same at every zoom.
+    const QTransform toDevice = painter.deviceTransform();
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
     if (!(scale > 0) || !std::isfinite(scale))
         return;

@@ -210,6 +210,36 @@ TEST(AnnotationDrawing, ScaledTextDrawsInAScaledSystemOrNotAtAll)
     }
 }
 
+TEST(AnnotationDrawing, TextShadowsLieUnderTheirTextOnAHighDensityDevice)
+{
+    // A 2x screen must show what a 1x device shows twice as large: the
+    // shadow once scaled, not twice.
+    Annotation text{.kind = AnnotationKind::text,
+                    .rect = QRectF(10, 10, 160, 40),
+                    .text = QStringLiteral("Shadow"),
+                    .fontSize = 24};
+    text.textAppearance.shadowsText = true;
+    QImage dense(QSize(200, 80) * 2, QImage::Format_ARGB32_Premultiplied);
+    dense.setDevicePixelRatio(2);
+    dense.fill(Qt::white);
+    QImage plain(QSize(200, 80) * 2, QImage::Format_ARGB32_Premultiplied);
+    plain.fill(Qt::white);
+    {
+        QPainter painter(&dense);
+        AnnotationDrawing::drawText(painter, text);
+    }
+    {
+        QPainter painter(&plain);
+        painter.scale(2, 2);
+        AnnotationDrawing::drawText(painter, text);
+    }
+    int largest = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            largest = std::max(largest, std::abs(qGray(dense.pixel(x, y)) - qGray(plain.pixel(x, y))));
+    EXPECT_LE(largest, 2);
+}
+
 Annotation sticker(const QString& assetID, bool note, const QString& message)
 {
     StickerAnnotationData data{.assetID = assetID,
