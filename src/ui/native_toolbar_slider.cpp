@@ -137,6 +137,8 @@ void NativeToolbarSlider::changeEvent(QEvent* event) {
     }
     if (!isEnabled()) {
         hover_ = false;
+        // A disabled widget gets no button release; the drag ends here.
+        dragging_ = false;
         if (interaction_) {
             finishInteraction(false);
         }

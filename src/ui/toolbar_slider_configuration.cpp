@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+// The preview artwork is compiled into quibbet_resources, which this library
+// links; naming its initialiser keeps it in every program using the slider.
+static void registerBlurPreviewResources() {
+    Q_INIT_RESOURCE(blur_preview);
+}
+
 namespace quibbet {
 
 ToolbarSliderConfiguration ToolbarSliderConfiguration::stroke(double centerValue) {
@@ -107,7 +113,10 @@ QString knobLabel(double value) {
 }
 
 const QImage& blurStrengthArtworkSource() {
-    static const QImage source = BlurStrengthPreviewImages::previewSource();
+    static const QImage source = [] {
+        registerBlurPreviewResources();
+        return BlurStrengthPreviewImages::previewSource();
+    }();
     return source;
 }
 
