@@ -17,8 +17,9 @@ void paintPathShadow(QPainter& painter, const QPainterPath& path, double strokeW
         return;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // User space to device pixels; the shadow is rendered there so its
-    // softness is the same at every zoom.
-    const QTransform toDevice = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    // softness is the same at every zoom. Qt's combined transform already
+    // carries the device pixel ratio.
+    const QTransform toDevice = painter.combinedTransform();
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
     if (!(scale > 0) || !std::isfinite(scale))
         return;
