@@ -1,12 +1,17 @@
 // Toolbar controls:
-//   BlurPreviewUpdate/<dpr>  the blur strength slider moving to a new strength:
-//                            the preview strip rebuilt and the slider painted
-//                            at 1x or 2x (what a drag costs per value change)
+//   BlurPreviewUpdate/<dpr>/<cold>
+//                            the blur strength slider moving to a new strength
+//                            and painted at 1x or 2x (what a drag costs per
+//                            value change); cold: the strip is made afresh,
+//                            else it comes from the kept strips
+
+//   BlurSliderPaint/<dpr>    painting the blur slider alone, strip unchanged
 //   BlurPreviewStrip         the strip alone (BlurStrengthPreviewImages)
 //   BinFrame/<dpr>           one frame of the burning clear-canvas bin (lid,
 //                            swaying flames, bin) at toolbar size, 1x or 2x
 
 #include "rendering/blur_strength_preview_images.h"
+#include "ui/blur_preview_cache.h"
 #include "ui/clear_canvas_icon_artwork.h"
 #include "ui/native_toolbar_slider.h"
 
@@ -26,6 +31,7 @@ constexpr std::array<double, 7> strengths{1, 4, 7, 10, 13, 16, 19};
 
 void BlurPreviewUpdate(benchmark::State& state) {
     const double ratio = static_cast<double>(state.range(0));
+    const bool cold = state.range(1) != 0;
     NativeToolbarSliderHost host;
     NativeToolbarSlider* slider = host.slider();
     ToolbarPillSliderRepresentable record;
@@ -38,6 +44,9 @@ void BlurPreviewUpdate(benchmark::State& state) {
     target.setDevicePixelRatio(ratio);
     std::size_t next = 0;
     for (auto _ : state) {
+        if (cold) {
+            BlurPreviewCache::clear();
+        }
         slider->apply(strengths[next], false);
         next = (next + 1) % strengths.size();
         target.fill(Qt::white);
@@ -45,7 +54,29 @@ void BlurPreviewUpdate(benchmark::State& state) {
         benchmark::DoNotOptimize(target.constBits());
     }
 }
-BENCHMARK(BlurPreviewUpdate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BlurPreviewUpdate)
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BlurSliderPaint(benchmark::State& state) {
+    const double ratio = static_cast<double>(state.range(0));
+    NativeToolbarSliderHost host;
+    ToolbarPillSliderRepresentable record;
+    record.configuration = ToolbarSliderConfiguration::blurStrength();
+    record.value = 10;
+    record.reduceMotion = true;
+    host.resize(record.configuration.size);
+    host.slider()->synchronize(record);
+    QImage target(record.configuration.size * ratio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        target.fill(Qt::white);
+        host.slider()->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BlurSliderPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BlurPreviewStrip(benchmark::State& state) {
     const QImage source = BlurStrengthPreviewImages::previewSource();

@@ -1,6 +1,6 @@
 #include "ui/native_toolbar_slider.h"
 
-#include "rendering/blur_strength_preview_images.h"
+#include "ui/blur_preview_cache.h"
 #include "ui/native_toolbar_slider_accessible.h"
 #include "ui/quibbet_brand.h"
 
@@ -57,6 +57,11 @@ NativeToolbarSlider::NativeToolbarSlider(QWidget* parent)
     wheelEnd_.setSingleShot(true);
     wheelEnd_.setInterval(milliseconds(QuibbetBrand::Motion::transition));
     connect(&wheelEnd_, &QTimer::timeout, this, [this] { finishInteraction(false); });
+    // Strips for the other strengths are made one per idle pass, a few
+    // milliseconds each, so a later drag never waits for one.
+    previewWarmer_.setSingleShot(true);
+    previewWarmer_.setInterval(0);
+    connect(&previewWarmer_, &QTimer::timeout, this, &NativeToolbarSlider::warmNextPreviewStrip);
     animationTimer_.setInterval(frameMs);
     animationTimer_.setTimerType(Qt::PreciseTimer);
     connect(&animationTimer_, &QTimer::timeout, this, [this] {
@@ -268,9 +273,23 @@ void NativeToolbarSlider::refreshPreview() {
     if (previewStrength_ && *previewStrength_ == value_) {
         return;
     }
-    previewImage_ = BlurStrengthPreviewImages::makePreview(configuration_.previewSource, value_)
-                        .value_or(QImage());
+    previewImage_ = BlurPreviewCache::strip(configuration_.previewSource, value_);
     previewStrength_ = value_;
+    previewWarmer_.start();
+}
+
+void NativeToolbarSlider::warmNextPreviewStrip() {
+    if (!configuration_.hasPreview() || !(configuration_.step > 0)) {
+        return;
+    }
+    const ClosedRange range = configuration_.range;
+    for (double strength = range.lower; strength <= range.upper; strength += configuration_.step) {
+        if (!BlurPreviewCache::contains(configuration_.previewSource, strength)) {
+            BlurPreviewCache::strip(configuration_.previewSource, strength);
+            previewWarmer_.start();
+            return;
+        }
+    }
 }
 
 double NativeToolbarSlider::visualScale() const {

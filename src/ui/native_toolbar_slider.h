@@ -120,6 +120,7 @@ private:
     void press(QPointF at, bool doubleClick);
     void dragTo(double x);
     void deferredAppearanceUpdate();
+    void warmNextPreviewStrip();
     void paintBar(QPainter& painter, double progress);
     void paintKnob(QPainter& painter, double progress, const Surface& surface);
 
@@ -137,6 +138,7 @@ private:
     QTimer wheelEnd_;
     QTimer keyboardEnd_;
     QTimer animationTimer_;
+    QTimer previewWarmer_;
     StrokeTween progressTween_{};
     StrokeTween scaleTween_{1, 1, 0, 0};
     QColor surfaceFromColor_;

@@ -1,6 +1,9 @@
 #include "slider_test_support.h"
 
 #include "support/test_support.h"
+#include "ui/blur_preview_cache.h"
+
+#include <algorithm>
 
 #include <QElapsedTimer>
 
@@ -259,6 +262,19 @@ TEST_F(SliderTest, BlurPreviewIsRebuiltOnlyWhenTheStrengthChanges) {
     EXPECT_NE(slider->previewImage().cacheKey(), first);
     configure(ToolbarSliderConfiguration::stroke(9), 6);
     EXPECT_TRUE(slider->previewImage().isNull());
+}
+
+TEST_F(SliderTest, StripsForEveryBlurStrengthAreMadeInIdleTime) {
+    BlurPreviewCache::clear();
+    configure(ToolbarSliderConfiguration::blurStrength(), 10);
+    const QImage& source = state.configuration.previewSource;
+    EXPECT_TRUE(BlurPreviewCache::contains(source, 10));
+    EXPECT_FALSE(BlurPreviewCache::contains(source, 19)); // not made while configuring
+    ASSERT_TRUE(spinUntil([&] {
+        return std::all_of(
+            BlurStrengthValue::values.begin(), BlurStrengthValue::values.end(),
+            [&](double strength) { return BlurPreviewCache::contains(source, strength); });
+    }));
 }
 
 TEST_F(SliderTest, AnimatesValueMovesOnlyWithoutReduceMotion) {
