@@ -1,6 +1,8 @@
 #include "ui/clear_canvas_icon_artwork.h"
 #include "ui/clear_canvas_vector_assets.h"
 
+#include <QTransform>
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -139,6 +141,17 @@ TEST(ClearCanvasVectorAssetsTest, ShippedDocumentLoads) {
     EXPECT_GT(shared->fire.path.elementCount(), 4);
     // The flames must reach above the rim, or the clip would hide them.
     EXPECT_LT(shared->fire.path.boundingRect().top(), shared->rimAnchor.y());
+    // The fully open lid, stroke included, stays inside the drawing space.
+    QTransform open;
+    open.translate(shared->lidHinge.x(), shared->lidHinge.y());
+    open.rotateRadians(shared->lidOpenAngle);
+    open.scale(shared->lidOpenScale, shared->lidOpenScale);
+    open.translate(-shared->lidHinge.x(), -shared->lidHinge.y());
+    const double halfStroke = shared->lid.strokeWidth * shared->lidOpenScale / 2;
+    const QRectF lid = open.map(shared->lid.path)
+                           .boundingRect()
+                           .adjusted(-halfStroke, -halfStroke, halfStroke, halfStroke);
+    EXPECT_TRUE(QRectF(0, 0, shared->canvasSize, shared->canvasSize).contains(lid)) << lid.top();
 }
 
 TEST(ClearCanvasIconArtworkTest, LidEasesOpenOverTwentyTwoHundredths) {
