@@ -10,6 +10,23 @@
 
 namespace quibbet {
 
+std::optional<double> readCLocaleNumber(QStringView text) {
+    if (text.isEmpty() || text.front().isSpace()) {
+        return std::nullopt;
+    }
+    // strtod reads in the C locale only when the process locale is "C", so
+    // read with a C locale of our own: a user's locale must not change what
+    // "7.5" means.
+    const QByteArray bytes = text.toUtf8();
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    char* end = nullptr;
+    const double number = strtod_l(bytes.constData(), &end, cLocale);
+    if (end == bytes.constData() || end != bytes.constData() + bytes.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 namespace ToolbarStrokeValue {
 
 double rounded(double value) {
@@ -25,20 +42,14 @@ std::optional<double> parsed(QStringView text) {
     if (trimmed.isEmpty()) {
         return std::nullopt;
     }
-    // strtod reads in the C locale only when the process locale is "C", so
-    // read with a C locale of our own: a user's locale must not change what
-    // "7.5" means.
-    const QByteArray bytes = trimmed.toUtf8();
-    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
-    char* end = nullptr;
-    const double number = strtod_l(bytes.constData(), &end, cLocale);
-    if (end == bytes.constData() || end != bytes.constData() + bytes.size()) {
+    const std::optional<double> number = readCLocaleNumber(trimmed);
+    if (!number) {
         return std::nullopt;
     }
-    if (!std::isfinite(number)) {
+    if (!std::isfinite(*number)) {
         return std::nullopt;
     }
-    return rounded(number);
+    return rounded(*number);
 }
 
 } // namespace ToolbarStrokeValue

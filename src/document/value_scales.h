@@ -12,6 +12,11 @@ struct ClosedRange {
     double upper;
 };
 
+// The whole of `text` read as a C-locale floating-point number (as strtod
+// reads it, whatever the user's locale); nothing when it is empty or anything
+// is left over. No white space is skipped; the result may be infinite or NaN.
+std::optional<double> readCLocaleNumber(QStringView text);
+
 // Stroke widths set in the toolbar: whole canvas pixels from 1 to 24.
 namespace ToolbarStrokeValue {
 

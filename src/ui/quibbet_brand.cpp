@@ -1,0 +1,63 @@
+#include "ui/quibbet_brand.h"
+
+#include "geometry/annotation_font.h"
+
+#include <QFontDatabase>
+
+#include <algorithm>
+
+namespace quibbet::QuibbetBrand {
+
+namespace {
+Appearance appearanceNow = Appearance::light;
+}
+
+Appearance currentAppearance() {
+    return appearanceNow;
+}
+
+void setCurrentAppearance(Appearance appearance) {
+    appearanceNow = appearance;
+}
+
+QFont TypeStyle::font() const {
+    return interfaceFont(size, weight, design);
+}
+
+QFont interfaceFont(double size, QFont::Weight weight, TypeStyle::Design design) {
+    QFont font;
+    if (design == TypeStyle::Design::monospaced) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    } else {
+        // No rounded face ships with the pinned family; the rounded design
+        // falls back to the same face, which keeps titles consistent.
+        font = QFont(annotationFontFamily());
+    }
+    font.setPixelSize(std::max(1, static_cast<int>(size + 0.5)));
+    font.setWeight(weight);
+    return font;
+}
+
+QColor controlBackgroundColor() {
+    return QColor::fromRgb(0xFF, 0xFF, 0xFF);
+}
+
+QColor labelColor() {
+    return QColor::fromRgbF(0, 0, 0, 0.85f);
+}
+
+QColor blended(const QColor& from, const QColor& to, double fraction) {
+    const double f = std::clamp(fraction, 0.0, 1.0);
+    const auto mix = [f](float a, float b) { return static_cast<float>(a + (b - a) * f); };
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
+                            mix(a.blueF(), b.blueF()), mix(a.alphaF(), b.alphaF()));
+}
+
+QColor withOpacity(QColor colour, double opacity) {
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * std::clamp(opacity, 0.0, 1.0)));
+    return colour;
+}
+
+} // namespace quibbet::QuibbetBrand

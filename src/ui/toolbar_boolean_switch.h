@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include <functional>
+
+namespace quibbet {
+
+// A small labelled switch (a text box's background or border). The owner
+// keeps the flag: a click or Space asks `setOn` for the opposite value, and
+// the owner passes it back with setOn. Hover is reported to the owner too.
+class ToolbarBooleanSwitch final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    ToolbarBooleanSwitch(const QString& title, const QString& identifier, bool isOn,
+                         std::function<void(bool)> setOn, QWidget* parent = nullptr);
+
+    std::function<void(bool)> setHover = [](bool) {};
+
+    bool isOn() const { return isChecked(); }
+    void setOnFromOwner(bool on) { setChecked(on); }
+    bool isHovered() const { return hovered_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void nextCheckState() override;
+
+private:
+    std::function<void(bool)> setOn_;
+    bool hovered_ = false;
+};
+
+} // namespace quibbet

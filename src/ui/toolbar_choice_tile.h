@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/toolbar_choice_state.h"
+
+#include <QAbstractButton>
+
+#include <functional>
+
+namespace quibbet {
+
+// One option of a picker: a focusable button that draws its content inside
+// the choice chrome. Hover, press and focus are the tile's own; whether it is
+// selected is set by its picker, which owns the choice. Arrow keys, Home and
+// End (also when repeating) go to `navigate`.
+class ToolbarChoiceTile : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    using Painter =
+        std::function<void(QPainter&, const QRectF& contentRect, const ToolbarChoiceState&)>;
+
+    ToolbarChoiceTile(QSize size, double markerHeight, Painter content, QWidget* parent = nullptr);
+
+    std::function<void(ToolbarChoiceTile*, int key)> navigate;
+
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
+    ToolbarChoiceState choiceState() const;
+
+    QSize sizeHint() const override { return size_; }
+
+    static bool isNavigationKey(int key);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    QSize size_;
+    double markerHeight_;
+    Painter content_;
+    bool selected_ = false;
+    bool hovered_ = false;
+};
+
+} // namespace quibbet

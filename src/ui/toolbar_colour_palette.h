@@ -1,0 +1,53 @@
+#pragma once
+
+#include "document/rgba.h"
+#include "ui/toolbar_choice_picker.h"
+
+#include <QLabel>
+
+#include <array>
+#include <functional>
+
+namespace quibbet {
+
+struct ToolbarPaletteSwatch {
+    const char* name;
+    const char* hex;
+    RGBA color() const;
+
+    static const std::array<ToolbarPaletteSwatch, 12>& all();
+};
+
+// The twelve swatches in a six-column grid under a header naming the colour;
+// a colour outside the swatches shows as "Custom" with its hex.
+class ToolbarColourPalette final : public ToolbarChoicePicker {
+    Q_OBJECT
+
+public:
+    ToolbarColourPalette(const RGBA& selected, bool isText, std::function<void(const RGBA&)> choose,
+                         QWidget* parent = nullptr);
+
+    void setSelected(const RGBA& colour);
+    RGBA selected() const { return selected_; }
+    bool isCustom() const;
+    QWidget* header() const;
+    QWidget* grid() const { return grid_; }
+
+    static constexpr int columns = 6;
+
+protected:
+    void chooseIndex(int index) override;
+    int verticalMove() const override { return columns; }
+    int fallbackIndex() const override;
+
+private:
+    class Header;
+
+    RGBA selected_;
+    bool isText_;
+    std::function<void(const RGBA&)> choose_;
+    Header* header_;
+    QWidget* grid_;
+};
+
+} // namespace quibbet
