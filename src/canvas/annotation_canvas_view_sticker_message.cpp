@@ -16,8 +16,7 @@ std::optional<Annotation> AnnotationCanvasView::editableStickerMessage() const {
     }
     std::optional<Annotation> selected = model_->selectedAnnotation();
     if (!selected || selected->kind != AnnotationKind::sticker || !selected->sticker ||
-        !selected->sticker->textBoxEnabled ||
-        !stickerCatalog().asset(selected->sticker->assetID)) {
+        !selected->sticker->textBoxEnabled || !stickerCatalog().asset(selected->sticker->assetID)) {
         return std::nullopt;
     }
     return selected;

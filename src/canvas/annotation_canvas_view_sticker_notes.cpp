@@ -68,8 +68,8 @@ void AnnotationCanvasView::ensureStickerNoteSideButtons() {
         auto* button = new StickerNoteSideButton(side, this);
         connect(button, &QAbstractButton::clicked, this,
                 [this, side] { stickerNoteSideAction(side); });
-        button->hoverChanged = [canvas = QPointer<AnnotationCanvasView>(this)](
-                                   StickerNotePosition, bool) {
+        button->hoverChanged = [canvas = QPointer<AnnotationCanvasView>(this)](StickerNotePosition,
+                                                                               bool) {
             if (canvas) {
                 canvas->update();
             }
@@ -130,12 +130,13 @@ bool AnnotationCanvasView::shouldAcceptStickerNoteSideHit(StickerNotePosition si
         return false;
     }
     const QRectF grown =
-        QRectF(button->geometry()).adjusted(-buttonHitSlop, -buttonHitSlop, buttonHitSlop,
-                                            buttonHitSlop);
+        QRectF(button->geometry())
+            .adjusted(-buttonHitSlop, -buttonHitSlop, buttonHitSlop, buttonHitSlop);
     if (!grown.contains(point)) {
         return false;
     }
-    const QRectF bounds = viewport().imageToView(selected->rect.normalized())
+    const QRectF bounds = viewport()
+                              .imageToView(selected->rect.normalized())
                               .adjusted(-stickerBoundsGrowth, -stickerBoundsGrowth,
                                         stickerBoundsGrowth, stickerBoundsGrowth);
     for (const QPointF corner :

@@ -44,9 +44,9 @@ void CanvasBridge::connectModel() {
         return;
     }
     int i = 0;
-    for (auto signal : {&EditorModel::imageRevisionChanged, &EditorModel::canvasRevisionChanged,
-                        &EditorModel::selectedAnnotationIDChanged,
-                        &EditorModel::activeToolChanged}) {
+    for (auto signal :
+         {&EditorModel::imageRevisionChanged, &EditorModel::canvasRevisionChanged,
+          &EditorModel::selectedAnnotationIDChanged, &EditorModel::activeToolChanged}) {
         connections_[i++] = connect(model_, signal, this, [this] { update(); });
     }
 }

@@ -22,7 +22,8 @@ const QString pngType = QStringLiteral("image/png");
 const QString tiffType = QStringLiteral("image/tiff");
 const QString octetStreamType = QStringLiteral("application/octet-stream");
 // Where browsers name the picture they drag.
-const QString mozDestinationFileName = QStringLiteral("application/x-moz-file-promise-dest-filename");
+const QString mozDestinationFileName =
+    QStringLiteral("application/x-moz-file-promise-dest-filename");
 const QString mozURL = QStringLiteral("text/x-moz-url");
 const QString downloadURL = QStringLiteral("DownloadURL");
 const QString directSave = QStringLiteral("XdndDirectSave0");

@@ -40,7 +40,7 @@ protected:
 
 private:
     struct Look {
-        QFont font;         // at its size in canvas pixels
+        QFont font; // at its size in canvas pixels
         QColor color;
         QSizeF padding;     // canvas pixels
         double wrapWidth;   // canvas pixels
@@ -48,6 +48,11 @@ private:
     };
     void apply(const Look& look, const QRectF& viewRect, double displayScale);
     void setStyleSheetIfChanged(const QString& styleSheet);
+    // Letter spacing that makes `shown` (the canvas font at s times its size)
+    // as wide as the canvas font scaled by s.
+    double trackingCorrection(const QFont& canvasFont, const QFont& shown, double s) const;
+    // Lines `width` + `nudge` view points wide.
+    void setLineWidth(double width, double nudge);
 };
 
 } // namespace quibbet

@@ -13,8 +13,7 @@ class CanvasBridgeTest : public CanvasTest {};
 
 TEST_F(CanvasBridgeTest, TheFirstUpdateRefreshesEvenWithoutAChange) {
     AnnotationCanvasView canvas(nullptr);
-    CanvasBridge fresh(&model, &canvas,
-                       CanvasBridge::Options{.telemetry = &telemetry.telemetry});
+    CanvasBridge fresh(&model, &canvas, CanvasBridge::Options{.telemetry = &telemetry.telemetry});
     EXPECT_EQ(canvas.model(), &model);
     // Bound: the model's hooks now reach this canvas.
     EXPECT_TRUE(model.editSelectedStickerMessage);
@@ -81,7 +80,8 @@ TEST_F(CanvasBridgeTest, UpdatesOfEightMillisecondsOrMoreAreReported) {
     model.setActiveTool(AnnotationTool::circle);
     ASSERT_EQ(reports().size(), 1u);
     const TelemetryRecord report = reports().front();
-    EXPECT_EQ(*attribute(report, TelemetryAttribute::contentChanged), TelemetryValue::boolean(false));
+    EXPECT_EQ(*attribute(report, TelemetryAttribute::contentChanged),
+              TelemetryValue::boolean(false));
     EXPECT_EQ(*attribute(report, TelemetryAttribute::imageChanged), TelemetryValue::boolean(false));
     EXPECT_EQ(*attribute(report, TelemetryAttribute::selectionChanged),
               TelemetryValue::boolean(false));

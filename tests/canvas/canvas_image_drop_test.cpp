@@ -51,8 +51,7 @@ std::unique_ptr<QMimeData> firefoxImage(const QString& fileName, const QByteArra
                   utf16(QStringLiteral("<img src=\"") + url + QStringLiteral("\">")));
     data->setData(QStringLiteral("text/uri-list"), url.toUtf8());
     data->setData(QStringLiteral("application/x-moz-file-promise-url"), utf16(url));
-    data->setData(QStringLiteral("application/x-moz-file-promise-dest-filename"),
-                  utf16(fileName));
+    data->setData(QStringLiteral("application/x-moz-file-promise-dest-filename"), utf16(fileName));
     data->setData(QStringLiteral("image/png"), png);
     data->setData(QStringLiteral("image/jpeg"), jpeg);
     data->setData(QStringLiteral("text/plain"), url.toUtf8());
@@ -243,7 +242,10 @@ TEST_F(CanvasImageDropTest, BrowserPicturesArriveThroughAPromiseFolder) {
     Case cases[] = {
         // Firefox's PNG comes first; the name follows what the bytes are.
         {"Firefox", Drags::firefoxImage(QStringLiteral("cat.jpg"), png, jpeg), "cat.png"},
-        {"Chromium, named", Drags::chromiumImage(jpeg, QStringLiteral("image/jpeg:dog.jpg:https://example.org/dog.jpg")), "dog.jpg"},
+        {"Chromium, named",
+         Drags::chromiumImage(jpeg,
+                              QStringLiteral("image/jpeg:dog.jpg:https://example.org/dog.jpg")),
+         "dog.jpg"},
         {"Chromium, unnamed", Drags::chromiumImage(png, QString()), "Dropped Image.png"},
         {"a name reaching out of its folder",
          Drags::firefoxImage(QStringLiteral("../../../etc/evil.png"), png, jpeg), "evil.png"},
@@ -296,8 +298,8 @@ TEST_F(CanvasImageDropTest, BadDropsReportAnErrorAndLeaveTheDocument) {
         {"zero bytes of PNG", Drags::rawImage(QStringLiteral("image/png"), {}), openFailed},
         {"a truncated PNG", Drags::rawImage(QStringLiteral("image/png"), png.left(png.size() / 2)),
          openFailed},
-        {"a 30000 x 30000 PNG", Drags::rawImage(QStringLiteral("image/png"), pngClaiming(30000, 30000)),
-         openFailed},
+        {"a 30000 x 30000 PNG",
+         Drags::rawImage(QStringLiteral("image/png"), pngClaiming(30000, 30000)), openFailed},
         {"a browser picture of zero bytes", Drags::firefoxImage(QStringLiteral("cat.png"), {}, {}),
          dropFailed},
         {"a truncated browser picture",

@@ -42,9 +42,9 @@ protected:
 
 TEST_F(StickerNoteControlsTest, ButtonsAreRealFocusableButtonsNamedForTheirSide) {
     placeSticker();
-    for (const auto& [side, name] : {std::pair{StickerNotePosition::top, "sticker-note-side-top"},
-                                     std::pair{StickerNotePosition::bottom,
-                                               "sticker-note-side-bottom"}}) {
+    for (const auto& [side, name] :
+         {std::pair{StickerNotePosition::top, "sticker-note-side-top"},
+          std::pair{StickerNotePosition::bottom, "sticker-note-side-bottom"}}) {
         StickerNoteSideButton* b = button(side);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->objectName(), QString::fromLatin1(name));
@@ -83,7 +83,8 @@ TEST_F(StickerNoteControlsTest, ButtonsSitOnTheArtworkEdgesWithTheirLabels) {
                   "Add sticker note on bottom"},
              Case{true, StickerNotePosition::left, "Move sticker note to top",
                   "Move sticker note to bottom"},
-             Case{true, StickerNotePosition::top, "Hide sticker note", "Move sticker note to bottom"},
+             Case{true, StickerNotePosition::top, "Hide sticker note",
+                  "Move sticker note to bottom"},
          }) {
         setNote(c.shown, c.side);
         EXPECT_EQ(button(StickerNotePosition::top)->accessibleName(), QString::fromUtf8(c.top));
