@@ -16,6 +16,8 @@ namespace quibbet {
 
 namespace {
 
+constexpr int spareHeight = 6;
+
 double usableScale(double s) {
     return std::isfinite(s) && s > 0 ? s : 1;
 }
@@ -89,7 +91,9 @@ void InlineTextEditor::apply(const Look& look, const QRectF& viewRect, double di
     // Lines are as wide as the drawn text's lines scaled by s, to a fraction
     // of a pixel: whole-pixel viewport margins, and the document margin takes
     // up the rest.
-    setGeometry(viewRect.normalized().toAlignedRect());
+    // A little taller than the text: a text that fills the box exactly must
+    // not scroll its first line out of the editor.
+    setGeometry(viewRect.normalized().toAlignedRect().adjusted(0, 0, 0, spareHeight));
     const double wrap = look.wrapWidth * s;
     const QMargins frame = contentsMargins();
     const int left = std::max(0, int(std::floor(look.padding.width() * s)) - frame.left());
