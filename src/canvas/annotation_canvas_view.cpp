@@ -6,13 +6,13 @@
 #include "geometry/display_scale_publisher.h"
 #include "geometry/editor_layout.h"
 #include "performance/performance_telemetry.h"
-#include "performance/serial_work_queue.h"
 #include "rendering/image_rendering.h"
 #include "stickers/sticker_catalog.h"
 #include "telemetry/telemetry_clock.h"
 
 #include <QApplication>
 #include <QNativeGestureEvent>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <cmath>

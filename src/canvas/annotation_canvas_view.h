@@ -22,13 +22,13 @@
 
 class QMimeData;
 class QNativeGestureEvent;
+class QThreadPool;
 
 namespace quibbet {
 
 class DisplayScalePublisher;
 class InlineTextEditor;
 class PerformanceTelemetry;
-class SerialWorkQueue;
 class StickerCatalog;
 class StickerNoteSideButton;
 
@@ -275,7 +275,7 @@ private:
 
     std::function<void(bool)> dropTargetChanged_;
     // Writes promised images of drops; made at the first one.
-    std::unique_ptr<SerialWorkQueue> promiseQueue_;
+    std::unique_ptr<QThreadPool> promiseWorker_;
 
     // Drawing.
     BlurPatchCache blurCache_;

@@ -2,11 +2,11 @@
 
 #include "canvas/canvas_image_drop.h"
 #include "editor/editor_model.h"
-#include "performance/serial_work_queue.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace quibbet {
@@ -26,12 +26,15 @@ bool AnnotationCanvasView::receiveImageDrop(const QMimeData& data) {
             model_->presentError(QString::fromUtf8(EditorModel::dropFailedMessage));
             return false;
         }
-        if (!promiseQueue_) {
-            promiseQueue_ = std::make_unique<SerialWorkQueue>("quibbet.promise");
+        if (!promiseWorker_) {
+            // One thread: promised files are written one at a time, in order.
+            promiseWorker_ = std::make_unique<QThreadPool>();
+            promiseWorker_->setMaxThreadCount(1);
+            promiseWorker_->setObjectName(QStringLiteral("quibbet.promise"));
         }
         // The image arrives later; the model may be gone by then.
         CanvasImageDrop::receivePromisedFiles(
-            *promiseQueue_, std::move(promised), destination,
+            *promiseWorker_, std::move(promised), destination,
             [model = QPointer<EditorModel>(model_)](const QString& name,
                                                     const std::optional<QByteArray>& bytes) {
                 if (!model) {

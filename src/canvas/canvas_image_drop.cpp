@@ -1,15 +1,15 @@
 #include "canvas/canvas_image_drop.h"
 
-#include "performance/serial_work_queue.h"
+#include "editor/raster_image_formats.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QSet>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <memory>
@@ -28,17 +28,11 @@ const QString mozURL = QStringLiteral("text/x-moz-url");
 const QString downloadURL = QStringLiteral("DownloadURL");
 const QString directSave = QStringLiteral("XdndDirectSave0");
 
-// The raster types the image readers decode; vector images never open.
+// The raster types the installed decoders read; vector images never open.
 const QSet<QString>& rasterImageTypes() {
     static const QSet<QString> types = [] {
-        QSet<QString> result;
-        for (const QByteArray& type : QImageReader::supportedMimeTypes()) {
-            const QString name = QString::fromLatin1(type);
-            if (!name.startsWith(QStringLiteral("image/svg"))) {
-                result.insert(name);
-            }
-        }
-        return result;
+        const QStringList openable = RasterImageFormats::openableMimeTypes();
+        return QSet<QString>(openable.begin(), openable.end());
     }();
     return types;
 }
@@ -194,12 +188,12 @@ QString newPromiseDestination() {
 }
 
 void receivePromisedFiles(
-    SerialWorkQueue& queue, std::vector<PromisedFile> files, const QString& destination,
+    QThreadPool& worker, std::vector<PromisedFile> files, const QString& destination,
     std::function<void(const QString& name, const std::optional<QByteArray>& bytes)> deliver) {
     // Read and set on the main thread only.
     auto handled = std::make_shared<bool>(false);
     for (PromisedFile& file : files) {
-        queue.async([file = std::move(file), destination, deliver, handled] {
+        worker.start([file = std::move(file), destination, deliver, handled] {
             const QString path = QDir(destination).filePath(file.name);
             std::optional<QByteArray> bytes;
             QFile out(path);

@@ -9,10 +9,9 @@
 #include <vector>
 
 class QMimeData;
+class QThreadPool;
 
 namespace quibbet {
-
-class SerialWorkQueue;
 
 // What a drag dropped onto the canvas carries, read the way the programs
 // Linux users drag from put it into a drag:
@@ -57,12 +56,13 @@ QString safeFileName(const QString& name);
 // Whether the first bytes of `bytes` identify a raster image.
 bool sniffsAsImage(const QByteArray& bytes);
 
-// Delivers `files` on `queue`: writes each into the fresh folder
+// Delivers `files` on `worker` (a pool of one thread, so one file at a
+// time, in order): writes each into the fresh folder
 // `destination` and reads it back. On the main thread `deliver` is called
 // with the file's name and bytes (nullopt when writing or reading failed),
 // for the first file only, after which the folder is removed.
 void receivePromisedFiles(
-    SerialWorkQueue& queue, std::vector<PromisedFile> files, const QString& destination,
+    QThreadPool& worker, std::vector<PromisedFile> files, const QString& destination,
     std::function<void(const QString& name, const std::optional<QByteArray>& bytes)> deliver);
 
 // A fresh "Quibbet-Promise-<UUID>" path in the temporary folder.

@@ -1,11 +1,11 @@
 #include "canvas/canvas_image_drop.h"
 #include "canvas_test_support.h"
-#include "performance/serial_work_queue.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QThreadPool>
 #include <QtEndian>
 
 namespace quibbet::test {
@@ -266,17 +266,18 @@ TEST_F(CanvasImageDropTest, BrowserPicturesArriveThroughAPromiseFolder) {
 }
 
 TEST_F(CanvasImageDropTest, OnlyTheFirstPromisedFileIsOpened) {
-    SerialWorkQueue queue("test.promise");
+    QThreadPool worker;
+    worker.setMaxThreadCount(1);
     const QString destination = CanvasImageDrop::newPromiseDestination();
     ASSERT_TRUE(QDir().mkpath(destination));
     std::vector<QString> delivered;
     CanvasImageDrop::receivePromisedFiles(
-        queue, {{QStringLiteral("first.png"), png}, {QStringLiteral("second.png"), png}},
+        worker, {{QStringLiteral("first.png"), png}, {QStringLiteral("second.png"), png}},
         destination, [&](const QString& name, const std::optional<QByteArray>& bytes) {
             EXPECT_TRUE(bytes);
             delivered.push_back(name);
         });
-    queue.sync();
+    worker.waitForDone();
     ASSERT_TRUE(spinUntil([&] { return !QDir(destination).exists(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered, std::vector<QString>{QStringLiteral("first.png")});
