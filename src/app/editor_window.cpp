@@ -1,9 +1,12 @@
 #include "app/editor_window.h"
 
 #include "canvas/annotation_canvas_view.h"
+#include "canvas/canvas_bridge.h"
+#include "canvas/canvas_style.h"
 #include "editor/editor_model.h"
 #include "geometry/editor_layout.h"
 
+#include <QFrame>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -20,12 +23,20 @@ EditorWindow::EditorWindow(EditorModel& model, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(canvas_);
 
-    // The canvas follows every change of the document.
-    for (auto revision :
-         {&EditorModel::imageRevisionChanged, &EditorModel::canvasRevisionChanged,
-          &EditorModel::selectedAnnotationIDChanged, &EditorModel::activeToolChanged}) {
-        connect(&model, revision, canvas_, &AnnotationCanvasView::refresh);
-    }
+    // The canvas follows every change of the document; a drag carrying an
+    // image outlines it.
+    auto* dropOutline = new QFrame(canvas_);
+    dropOutline->setObjectName(QStringLiteral("drop-target-outline"));
+    dropOutline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dropOutline->setStyleSheet(QStringLiteral("#drop-target-outline { border: 3px solid %1; }")
+                                   .arg(CanvasStyle::systemBlue().name()));
+    dropOutline->hide();
+    auto* bridge = new CanvasBridge(&model, canvas_, this);
+    bridge->setDropTargetChanged([canvas = canvas_, dropOutline](bool isTarget) {
+        dropOutline->setGeometry(canvas->rect());
+        dropOutline->setVisible(isTarget);
+        dropOutline->raise();
+    });
 
     // Errors the model reports are shown as an alert; dismissing it clears
     // the model's flag. Queued so a command finishes before the alert blocks.

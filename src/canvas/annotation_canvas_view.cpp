@@ -1,5 +1,7 @@
 #include "canvas/annotation_canvas_view.h"
 
+#include "canvas/inline_text_editor.h"
+
 #include "editor/editor_model.h"
 #include "geometry/display_scale_publisher.h"
 #include "geometry/editor_layout.h"
@@ -9,8 +11,8 @@
 #include "telemetry/telemetry_clock.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QNativeGestureEvent>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -29,7 +31,7 @@ AnnotationCanvasView::AnnotationCanvasView(EditorModel* model, QWidget* parent)
     : AnnotationCanvasView(model, Options{}, parent) {}
 
 AnnotationCanvasView::AnnotationCanvasView(EditorModel* model, Options options, QWidget* parent)
-    : QWidget(parent), model_(model),
+    : QWidget(parent),
       telemetry_(options.telemetry ? options.telemetry : &PerformanceTelemetry::shared()),
       stickers_(options.stickers),
       uptime_(options.uptime ? std::move(options.uptime)
@@ -65,27 +67,47 @@ AnnotationCanvasView::AnnotationCanvasView(EditorModel* model, Options options, 
     scaledImageTimer_.setSingleShot(true);
     scaledImageTimer_.setInterval(scaledImageRebuildDelayMilliseconds);
     connect(&scaledImageTimer_, &QTimer::timeout, this, &AnnotationCanvasView::rebuildScaledImage);
+    connect(&stickerAnimationTimer_, &QTimer::timeout, this,
+            &AnnotationCanvasView::stepStickerAnimations);
 
-    bindModel();
+    bind(model);
     refresh();
 }
 
 AnnotationCanvasView::~AnnotationCanvasView() {
-    if (model_) {
-        model_->adjustCanvasZoom = nullptr;
-        model_->commitInlineTextEditing = nullptr;
+    // The hooks hold the canvas weakly and do nothing once it is gone; the
+    // editor, a child, must not report its end into a half-destroyed canvas.
+    if (textEditor_) {
+        textEditor_->disconnect(this);
     }
 }
 
-void AnnotationCanvasView::bindModel() {
+void AnnotationCanvasView::bind(EditorModel* model) {
+    model_ = model;
+    setAcceptDrops(true);
+    ensureStickerNoteSideButtons();
     if (!model_) {
         return;
     }
+    const QPointer<AnnotationCanvasView> canvas(this);
     // Menu commands zoom about the view's centre.
-    model_->adjustCanvasZoom = [this](double multiplier) {
-        zoom(multiplier, QRectF(rect()).center());
+    model_->adjustCanvasZoom = [canvas](double multiplier) {
+        if (canvas) {
+            canvas->zoom(multiplier, QRectF(canvas->rect()).center());
+            canvas->viewport_.clampPanOffset();
+            canvas->syncStickerNoteSideButtons();
+        }
     };
-    model_->commitInlineTextEditing = [this] { finishTextEditing(); };
+    model_->commitInlineTextEditing = [canvas] {
+        if (canvas) {
+            canvas->finishTextEditing();
+        }
+    };
+    model_->editSelectedStickerMessage = [canvas] {
+        if (canvas) {
+            canvas->beginSelectedStickerMessageEditing();
+        }
+    };
 }
 
 std::optional<CanvasExtent> AnnotationCanvasView::modelCanvas() const {
@@ -141,7 +163,7 @@ void AnnotationCanvasView::refresh() {
     }
     scheduleDisplayScalePublication();
     positionTextEditor();
-    update();
+    refreshInteractionState();
 }
 
 void AnnotationCanvasView::scheduleDisplayScalePublication() {
@@ -160,6 +182,7 @@ void AnnotationCanvasView::afterViewChange() {
     // settles.
     scaledImageTimer_.start();
     positionTextEditor();
+    syncStickerNoteSideButtons();
     update();
 }
 
@@ -223,36 +246,6 @@ void AnnotationCanvasView::wheelEvent(QWheelEvent* event) {
     viewport_.panBy(pan);
     afterViewChange();
     event->accept();
-}
-
-void AnnotationCanvasView::setSpaceHeld(bool held) {
-    spaceHeld_ = held;
-}
-
-void AnnotationCanvasView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) {
-        setSpaceHeld(true);
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void AnnotationCanvasView::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat()) {
-            setSpaceHeld(false);
-        }
-        event->accept();
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
-}
-
-void AnnotationCanvasView::focusOutEvent(QFocusEvent* event) {
-    // A space bar released in another window never reaches us.
-    setSpaceHeld(false);
-    QWidget::focusOutEvent(event);
 }
 
 } // namespace quibbet

@@ -4,6 +4,7 @@
 #include "canvas/canvas_interaction.h"
 #include "canvas/scaled_image_cache.h"
 #include "canvas/text_render_cache.h"
+#include "canvas/sticker_note_transition.h"
 #include "document/annotation.h"
 #include "document/canvas_snapshot.h"
 #include "editor/editor_model.h"
@@ -15,10 +16,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QMimeData;
 class QNativeGestureEvent;
+class QThreadPool;
 
 namespace quibbet {
 
@@ -26,6 +31,7 @@ class DisplayScalePublisher;
 class InlineTextEditor;
 class PerformanceTelemetry;
 class StickerCatalog;
+class StickerNoteSideButton;
 
 // The canvas a user draws on: shows the model's image and annotations fitted,
 // zoomed and panned, turns pointer events into model edits (one undo step per
@@ -34,6 +40,11 @@ class StickerCatalog;
 // The class is split by concern over several sources:
 //   annotation_canvas_view.cpp          binding, refresh, zoom and pan, wheel and pinch
 //   annotation_canvas_view_pointer.cpp  press, drag, release and hover
+//   annotation_canvas_view_keys.cpp     the canvas's own keys
+//   annotation_canvas_view_text.cpp     typing text boxes in place
+//   annotation_canvas_view_sticker_message.cpp  typing a sticker's message in place
+//   annotation_canvas_view_sticker_notes.cpp    the note side buttons and their move
+//   annotation_canvas_view_drop.cpp     drag feedback and dropped images
 //   annotation_canvas_view_drawing.cpp  the drawing pass and its measurements
 class AnnotationCanvasView : public QWidget {
     Q_OBJECT
@@ -58,9 +69,28 @@ public:
 
     EditorModel* model() const { return model_; }
 
+    // Follows `model` (held weakly): installs the model's canvas hooks (zoom
+    // command, commit of the inline edit, sticker message edit) and accepts
+    // drops. A later bind replaces the hooks.
+    void bind(EditorModel* model);
+
     // Takes the model's document after it changed: the zoom and pan reset
-    // rule, the blur cache upkeep, a display-scale publication and a redraw.
+    // rule, the blur cache upkeep, a display-scale publication, the inline
+    // editor's place, the note side buttons, the hover target and a redraw.
     void refresh();
+    // After a selection or tool change: the note side buttons, the hover
+    // target and a redraw; zoom, pan and caches stay as they are.
+    void refreshInteractionState();
+
+    // Told whether a drag over the canvas carries an image (true) and when
+    // it leaves or drops (false).
+    void setDropTargetChanged(std::function<void(bool)> changed) {
+        dropTargetChanged_ = std::move(changed);
+    }
+    // Whether a drag carrying `data` may drop here, and taking the drop (true
+    // when taken; an image that arrives later counts).
+    bool acceptsImageDrop(const QMimeData& data) const;
+    bool receiveImageDrop(const QMimeData& data);
 
     // --- Coordinate space ------------------------------------------------------
     double zoomFactor() const { return viewport_.zoomFactor(); }
@@ -81,6 +111,28 @@ public:
     const std::optional<QUuid>& hoveredAnnotationID() const { return hoveredAnnotationID_; }
     bool isSpaceHeld() const { return spaceHeld_; }
     bool isStickerDragInProgress() const { return stickerDragInProgress_; }
+
+    // --- Inline editing ------------------------------------------------------------
+    bool isTextEditorOpen() const;
+    InlineTextEditor* textEditor() const { return textEditor_; }
+    std::optional<QUuid> editingStickerMessageID() const;
+    // Commits the open edit and closes the editor.
+    void finishTextEditing();
+    // Opens the message editor over the selected sticker's shown note.
+    void beginSelectedStickerMessageEditing();
+
+    // --- Sticker note side buttons -------------------------------------------------
+    StickerNoteSideButton* stickerNoteSideButton(StickerNotePosition side) const;
+    // Whether a click at `point` (view points) may go to the button of `side`
+    // rather than to the canvas beneath it.
+    bool shouldAcceptStickerNoteSideHit(StickerNotePosition side, QPointF point) const;
+    const std::optional<StickerNoteTransition>& stickerNoteTransition() const {
+        return stickerNoteTransition_;
+    }
+    bool isStickerAnimationRunning() const { return stickerAnimationTimer_.isActive(); }
+    // One tick of the note animation: drops a finished move, redraws, stops
+    // the timer once no move remains.
+    void stepStickerAnimations();
 
     // --- Drawing ---------------------------------------------------------------------
     const BlurPatchCache& blurCache() const { return blurCache_; }
@@ -106,10 +158,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // annotation_canvas_view.cpp
-    void bindModel();
     std::optional<CanvasExtent> modelCanvas() const;
     // Brings the viewport's bounds and canvas up to date with the widget and model.
     void syncViewport() const;
@@ -121,6 +176,7 @@ private:
 
     // annotation_canvas_view_pointer.cpp
     void press(QMouseEvent* event, int clickCount);
+    void pressOn(QMouseEvent* event, int clickCount);
     void beginSelection(QPointF viewPoint, QPointF canvasPoint, int clickCount,
                         Qt::KeyboardModifiers modifiers);
     void beginCanvasTransaction();
@@ -142,16 +198,29 @@ private:
     // Opens the inline editor over a text box: a new one (added when the
     // editing ends with some text) or one of the document.
     void openTextEditor(const Annotation& annotation, bool isNew);
-    void finishTextEditing();
-    bool isTextEditorOpen() const;
+    // Adds a new editor as the open one, wired to its changes and its end.
+    void installTextEditor(InlineTextEditor* editor);
     void positionTextEditor();
     void editedTextChanged();
     std::optional<QUuid> editingAnnotationID() const;
     std::optional<Annotation> editingDraftAnnotation() const;
-    std::optional<QUuid> editingStickerMessageID() const;
     // The text annotation the open editor edits: the new one, or the
     // document's entry.
     std::optional<Annotation> editedTextAnnotation() const;
+
+    // annotation_canvas_view_sticker_message.cpp
+    // The selected sticker when its message may be edited in place.
+    std::optional<Annotation> editableStickerMessage() const;
+    void positionStickerMessageEditor();
+    void stickerMessageChanged();
+    void finishStickerMessageEditing(const QString& message);
+
+    // annotation_canvas_view_sticker_notes.cpp
+    void ensureStickerNoteSideButtons();
+    void syncStickerNoteSideButtons();
+    void stickerNoteSideAction(StickerNotePosition side);
+    // Paints a sticker whose note is moving; false when it is not moving.
+    bool drawMovingStickerNote(QPainter& painter, const Annotation& sticker);
 
     // annotation_canvas_view_drawing.cpp
     void drawCanvasImage(QPainter& painter, const QRectF& imageInView);
@@ -195,10 +264,21 @@ private:
         std::optional<QUuid> annotationID; // an existing text box
         std::optional<Annotation> draft;   // a new one, not yet placed
         std::optional<CanvasSnapshot> originalSnapshot;
+        std::optional<QUuid> stickerMessageID; // a sticker whose message is typed
+        std::optional<CanvasSnapshot> stickerMessageOriginalSnapshot;
         bool wasDirty = false;
     };
     InlineTextEditor* textEditor_ = nullptr;
     TextEditing textEditing_;
+
+    // Sticker note side buttons and the animated move of a note.
+    std::map<StickerNotePosition, StickerNoteSideButton*> stickerNoteSideButtons_;
+    std::optional<StickerNoteTransition> stickerNoteTransition_;
+    QTimer stickerAnimationTimer_;
+
+    std::function<void(bool)> dropTargetChanged_;
+    // Writes promised images of drops; made at the first one.
+    std::unique_ptr<QThreadPool> promiseWorker_;
 
     // Drawing.
     BlurPatchCache blurCache_;

@@ -195,6 +195,9 @@ void AnnotationCanvasView::drawAnnotation(QPainter& painter, const Annotation& a
         AnnotationDrawing::drawSticker(painter, viewport_.screenAnnotation(a), false);
         return;
     }
+    if (a.kind == AnnotationKind::sticker && drawMovingStickerNote(painter, a)) {
+        return;
+    }
     AnnotationDrawing::draw(painter, viewport_.screenAnnotation(a));
 }
 

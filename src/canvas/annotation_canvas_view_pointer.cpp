@@ -78,6 +78,12 @@ void AnnotationCanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void AnnotationCanvasView::press(QMouseEvent* event, int clickCount) {
+    pressOn(event, clickCount);
+    // A gesture that began hides the note side buttons until its release.
+    syncStickerNoteSideButtons();
+}
+
+void AnnotationCanvasView::pressOn(QMouseEvent* event, int clickCount) {
     const bool middle = event->button() == Qt::MiddleButton;
     if (!model_ || model_->image().isNull() || (event->button() != Qt::LeftButton && !middle)) {
         event->ignore();
@@ -93,6 +99,14 @@ void AnnotationCanvasView::press(QMouseEvent* event, int clickCount) {
         model_->setSelectedAnnotationID(std::nullopt);
         update();
         return;
+    }
+
+    // A side button takes clicks just outside its frame too.
+    for (const StickerNotePosition side : {StickerNotePosition::top, StickerNotePosition::bottom}) {
+        if (!middle && shouldAcceptStickerNoteSideHit(side, q)) {
+            stickerNoteSideAction(side);
+            return;
+        }
     }
 
     const std::optional<Annotation> selected = model_->selectedAnnotation();
@@ -304,6 +318,8 @@ void AnnotationCanvasView::beginStickerDrag() {
         return;
     }
     stickerDragInProgress_ = true;
+    stickerNoteTransition_.reset();
+    syncStickerNoteSideButtons();
     update();
 }
 
@@ -448,6 +464,7 @@ void AnnotationCanvasView::release() {
     }
     model_->noteCanvasChange();
     scheduleDisplayScalePublication();
+    syncStickerNoteSideButtons();
     update();
 }
 

@@ -29,7 +29,7 @@ std::optional<Annotation> AnnotationCanvasView::editingDraftAnnotation() const {
 }
 
 std::optional<QUuid> AnnotationCanvasView::editingStickerMessageID() const {
-    return std::nullopt;
+    return textEditing_.stickerMessageID;
 }
 
 std::optional<Annotation> AnnotationCanvasView::editedTextAnnotation() const {
@@ -68,31 +68,41 @@ void AnnotationCanvasView::openTextEditor(const Annotation& annotation, bool isN
         model_->setSelectedAnnotationID(annotation.id);
     }
 
-    textEditor_ = new InlineTextEditor(this);
-    textEditor_->setPlainText(annotation.text);
-    textEditor_->moveCursor(QTextCursor::End);
-    connect(textEditor_, &QPlainTextEdit::textChanged, this,
-            &AnnotationCanvasView::editedTextChanged);
+    auto* editor = new InlineTextEditor(this);
+    editor->setPlainText(annotation.text);
+    installTextEditor(editor);
+}
+
+void AnnotationCanvasView::installTextEditor(InlineTextEditor* editor) {
+    textEditor_ = editor;
+    editor->moveCursor(QTextCursor::End);
+    connect(editor, &QPlainTextEdit::textChanged, this, &AnnotationCanvasView::editedTextChanged);
     // Deferred: the editor may lose focus in the middle of an event it is
     // still handling, and only the editor that is still open is finished.
-    connect(textEditor_, &InlineTextEditor::editingEnded, this, [this, editor = textEditor_] {
+    const QPointer<InlineTextEditor> sender(editor);
+    connect(editor, &InlineTextEditor::editingEnded, this, [this, sender] {
         QMetaObject::invokeMethod(
             this,
-            [this, editor] {
-                if (textEditor_ == editor) {
+            [this, sender] {
+                if (sender && textEditor_ == sender) {
                     finishTextEditing();
                 }
             },
             Qt::QueuedConnection);
     });
+    syncStickerNoteSideButtons();
     positionTextEditor();
-    textEditor_->show();
-    textEditor_->setFocus(Qt::OtherFocusReason);
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
     update();
 }
 
 void AnnotationCanvasView::positionTextEditor() {
     if (!textEditor_) {
+        return;
+    }
+    if (textEditing_.stickerMessageID) {
+        positionStickerMessageEditor();
         return;
     }
     const std::optional<Annotation> annotation = editedTextAnnotation();
@@ -105,6 +115,10 @@ void AnnotationCanvasView::positionTextEditor() {
 
 void AnnotationCanvasView::editedTextChanged() {
     if (!textEditor_ || !model_) {
+        return;
+    }
+    if (textEditing_.stickerMessageID) {
+        stickerMessageChanged();
         return;
     }
     const QString text = textEditor_->toPlainText();
@@ -143,7 +157,10 @@ void AnnotationCanvasView::finishTextEditing() {
     editor->hide();
     editor->deleteLater();
 
-    if (textEditing_.draft) {
+    const bool wasStickerMessage = textEditing_.stickerMessageID.has_value();
+    if (wasStickerMessage) {
+        finishStickerMessageEditing(text);
+    } else if (textEditing_.draft) {
         if (!isBlank(text)) {
             Annotation placed = *textEditing_.draft;
             placed.text = text;
@@ -181,6 +198,7 @@ void AnnotationCanvasView::finishTextEditing() {
     model_->setInlineTextEditing(false);
     setFocus(Qt::OtherFocusReason);
     model_->noteCanvasChange();
+    syncStickerNoteSideButtons();
     update();
 }
 

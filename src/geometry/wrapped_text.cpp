@@ -46,6 +46,14 @@ WrappedText::WrappedText(const QString& text, const QFont& font, double width)
     usedRect_ = QRectF(0, 0, usedWidth, y);
 }
 
+QList<int> WrappedText::lineStarts() const {
+    QList<int> starts;
+    for (int i = 0; i < layout_->lineCount(); ++i) {
+        starts.append(layout_->lineAt(i).textStart());
+    }
+    return starts;
+}
+
 QPainterPath WrappedText::glyphOutlines(QPointF origin) const {
     QPainterPath outlines;
     outlines.setFillRule(Qt::WindingFill);

@@ -28,6 +28,9 @@ public:
     // where a line wraps not counted) and as tall as all lines together.
     QRectF usedRect() const { return usedRect_; }
 
+    // Where each line starts: its first character's offset in the text.
+    QList<int> lineStarts() const;
+
     // The glyph outlines of the whole text with the layout's origin at
     // `origin`, for text that is filled and stroked or casts a shadow.
     QPainterPath glyphOutlines(QPointF origin = {}) const;

@@ -342,8 +342,11 @@ TEST_F(AnnotationCanvasViewTest, TheModelZoomHookZoomsAboutTheCentre) {
     ASSERT_TRUE(centre);
     EXPECT_NEAR(centre->x(), 200, 1e-9);
     EXPECT_NEAR(centre->y(), 150, 1e-9);
+    // The hooks hold the canvas weakly: once it is gone they do nothing.
     view.reset();
-    EXPECT_FALSE(model.adjustCanvasZoom);
+    model.adjustCanvasZoom(2);
+    model.commitInlineTextEditing();
+    model.editSelectedStickerMessage();
 }
 
 TEST_F(AnnotationCanvasViewTest, TheDisplayScaleIsPublishedOnALaterTurn) {

@@ -51,7 +51,7 @@ TEST_F(CanvasDrawingTest, HoverIsHighlightedOnlyWhileADrawingToolIsActive) {
 
     // The tool changes without the pointer moving: the highlight must go.
     model.setActiveTool(AnnotationTool::select);
-    ASSERT_TRUE(view->hoveredAnnotationID().has_value());
+    EXPECT_FALSE(view->hoveredAnnotationID().has_value());
     EXPECT_EQ(paint().pixelColor(inside), plain);
     hover(at(151, 140));
     EXPECT_FALSE(view->hoveredAnnotationID().has_value());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/annotation_canvas_view.h"
+#include "canvas/canvas_bridge.h"
 #include "editor/editor_model.h"
 #include "editor/fake_editor_services.h"
 #include "support/test_support.h"
@@ -35,11 +36,10 @@ protected:
             &model, AnnotationCanvasView::Options{.telemetry = &telemetry.telemetry,
                                                   .uptime = [this] { return clock(); }});
         view->resize(1000, 800);
-        QObject::connect(&model, &EditorModel::canvasRevisionChanged, view.get(),
-                         &AnnotationCanvasView::refresh);
-        QObject::connect(&model, &EditorModel::imageRevisionChanged, view.get(),
-                         &AnnotationCanvasView::refresh);
-        view->refresh();
+        bridge = std::make_unique<CanvasBridge>(
+            &model, view.get(),
+            CanvasBridge::Options{.telemetry = &telemetry.telemetry,
+                                  .uptime = [this] { return bridgeClock(); }});
     }
 
     // View point of canvas point (x, y) while zoom and pan are untouched.
@@ -94,6 +94,10 @@ protected:
         now += tick;
         return now;
     }
+    double bridgeClock() {
+        bridgeNow += bridgeTick;
+        return bridgeNow;
+    }
 
     QTemporaryDir files;
     QString imagePath;
@@ -104,6 +108,10 @@ protected:
     double now = 100;
     double tick = 0;
     std::unique_ptr<AnnotationCanvasView> view;
+    // Seconds of the bridge's clock, advanced by `bridgeTick` at each reading.
+    double bridgeNow = 0;
+    double bridgeTick = 0;
+    std::unique_ptr<CanvasBridge> bridge;
 };
 
 } // namespace quibbet::test

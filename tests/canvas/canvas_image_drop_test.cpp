@@ -1,0 +1,337 @@
+#include "canvas/canvas_image_drop.h"
+#include "canvas_test_support.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QThreadPool>
+#include <QtEndian>
+
+namespace quibbet::test {
+namespace {
+
+// Drags as the programs Linux users drag images from build them: the MIME
+// types each one offers, in its order, with data of the same form.
+namespace Drags {
+
+QByteArray utf16(const QString& text) {
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+QByteArray imageBytes(const char* format, QSize size = {40, 30}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 80, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// GNOME Files (and most file managers) dragging one file.
+std::unique_ptr<QMimeData> fileManager(const QString& path) {
+    auto data = std::make_unique<QMimeData>();
+    const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
+    data->setData(QStringLiteral("x-special/gnome-icon-list"), url + "\r\n");
+    data->setData(QStringLiteral("text/uri-list"), url + "\r\n");
+    data->setData(QStringLiteral("text/plain"), path.toUtf8());
+    return data;
+}
+
+// Firefox dragging a picture out of a page: its URL in several forms, the
+// promised file's name, and the picture converted to PNG and JPEG.
+std::unique_ptr<QMimeData> firefoxImage(const QString& fileName, const QByteArray& png,
+                                        const QByteArray& jpeg) {
+    const QString url = QStringLiteral("https://example.org/pictures/") + fileName;
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("text/x-moz-url"), utf16(url + QStringLiteral("\nA cat")));
+    data->setData(QStringLiteral("_NETSCAPE_URL"), (url + QStringLiteral("\nA cat")).toUtf8());
+    data->setData(QStringLiteral("text/html"),
+                  utf16(QStringLiteral("<img src=\"") + url + QStringLiteral("\">")));
+    data->setData(QStringLiteral("text/uri-list"), url.toUtf8());
+    data->setData(QStringLiteral("application/x-moz-file-promise-url"), utf16(url));
+    data->setData(QStringLiteral("application/x-moz-file-promise-dest-filename"), utf16(fileName));
+    data->setData(QStringLiteral("image/png"), png);
+    data->setData(QStringLiteral("image/jpeg"), jpeg);
+    data->setData(QStringLiteral("text/plain"), url.toUtf8());
+    return data;
+}
+
+// Chromium dragging a picture: the page URL and the file's bytes as
+// octet-stream, named through DownloadURL-style data when it names them.
+std::unique_ptr<QMimeData> chromiumImage(const QByteArray& bytes, const QString& downloadURL) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("text/uri-list"), "https://example.org/pictures/cat.webp");
+    data->setData(QStringLiteral("text/plain"), "https://example.org/pictures/cat.webp");
+    data->setData(QStringLiteral("text/html"), "<img src=\"https://example.org/cat.webp\">");
+    data->setData(QStringLiteral("application/octet-stream"), bytes);
+    if (!downloadURL.isEmpty()) {
+        data->setData(QStringLiteral("DownloadURL"), downloadURL.toUtf8());
+    }
+    return data;
+}
+
+// A screenshot tool or an image editor dragging the picture itself.
+std::unique_ptr<QMimeData> rawImage(const QString& type, const QByteArray& bytes) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(type, bytes);
+    return data;
+}
+
+std::unique_ptr<QMimeData> text(const QString& text) {
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    return data;
+}
+
+} // namespace Drags
+
+std::uint32_t crc32(const QByteArray& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<std::uint8_t>(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// A small valid PNG whose header claims `width` x `height` pixels.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    QByteArray png = Drags::imageBytes("PNG", {4, 4});
+    // Signature (8), IHDR length (4), "IHDR" (4), width, height, ...
+    qToBigEndian(width, png.data() + 16);
+    qToBigEndian(height, png.data() + 20);
+    qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
+    return png;
+}
+
+class CanvasImageDropTest : public CanvasTest {
+protected:
+    void SetUp() override {
+        // Dropped and promised files go into a temporary folder of our own.
+        previousTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
+        CanvasTest::SetUp();
+    }
+    void TearDown() override {
+        qputenv("TMPDIR", previousTemp);
+        CanvasTest::TearDown();
+    }
+
+    QStringList promiseFolders() const {
+        return QDir(temp.path())
+            .entryList({QStringLiteral("Quibbet-Promise-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+    QString openedName() const {
+        return model.sourceURL() ? QFileInfo(*model.sourceURL()).fileName() : QString();
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    bool waitForImage(int revision) {
+        return spinUntil([&] { return model.imageRevision() != revision; });
+    }
+
+    QTemporaryDir temp;
+    QByteArray previousTemp;
+    const QByteArray png = Drags::imageBytes("PNG");
+    const QByteArray jpeg = Drags::imageBytes("JPEG");
+};
+
+TEST_F(CanvasImageDropTest, WhatEachProgramDragsIsAcceptedOrNot) {
+    struct Case {
+        const char* source;
+        std::unique_ptr<QMimeData> data;
+        bool accepted;
+    };
+    Case cases[] = {
+        {"file manager, an image", Drags::fileManager(imagePath), true},
+        {"file manager, any file", Drags::fileManager(writeFile("notes.txt", "hello")), true},
+        {"Firefox picture", Drags::firefoxImage("cat.jpg", png, jpeg), true},
+        {"Chromium picture", Drags::chromiumImage(png, QString()), true},
+        {"Chromium, not an image", Drags::chromiumImage("just some text", QString()), false},
+        {"screenshot tool PNG", Drags::rawImage(QStringLiteral("image/png"), png), true},
+        {"image editor TIFF", Drags::rawImage(QStringLiteral("image/tiff"), png), true},
+        {"a web link", Drags::text(QStringLiteral("https://example.org/cat.png")), false},
+        {"SVG", Drags::rawImage(QStringLiteral("image/svg+xml"), "<svg/>"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(view->acceptsImageDrop(*c.data), c.accepted);
+    }
+    // Web URLs are not file locations.
+    auto web = std::make_unique<QMimeData>();
+    web->setUrls({QUrl(QStringLiteral("https://example.org/cat.png"))});
+    EXPECT_FALSE(view->acceptsImageDrop(*web));
+}
+
+TEST_F(CanvasImageDropTest, DragFeedbackFollowsTheDrag) {
+    std::vector<bool> told;
+    view->setDropTargetChanged([&](bool target) { told.push_back(target); });
+    const auto png = Drags::rawImage(QStringLiteral("image/png"), this->png);
+    const auto link = Drags::text(QStringLiteral("hello"));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, png.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction, png.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view.get(), &leave);
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, link.get(), Qt::LeftButton,
+                            Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(told, (std::vector<bool>{true, false, false}));
+
+    // A drop ends the feedback and opens the image once the drag is over.
+    const int revision = model.imageRevision();
+    QDragEnterEvent again(QPoint(10, 10), Qt::CopyAction, png.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &again);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, png.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(told, (std::vector<bool>{true, false, false, true, false}));
+    ASSERT_TRUE(waitForImage(revision));
+    EXPECT_EQ(openedName(), QStringLiteral("Screenshot.png"));
+}
+
+TEST_F(CanvasImageDropTest, FileLocationsOpenTheFirstFileBeforeAnyData) {
+    QImage other(64, 48, QImage::Format_RGB32);
+    other.fill(Qt::green);
+    const QString path = files.filePath(QStringLiteral("other.png"));
+    ASSERT_TRUE(other.save(path));
+    auto data = Drags::fileManager(path);
+    data->setData(QStringLiteral("image/png"), png);
+    EXPECT_TRUE(view->receiveImageDrop(*data));
+    EXPECT_EQ(model.imageSize(), QSizeF(64, 48));
+    EXPECT_EQ(openedName(), QStringLiteral("other.png"));
+}
+
+TEST_F(CanvasImageDropTest, RawDataOpensUnderAScreenshotName) {
+    struct Case {
+        QString type;
+        const char* format;
+        const char* name;
+    };
+    for (const Case& c : {Case{QStringLiteral("image/png"), "PNG", "Screenshot.png"},
+                          Case{QStringLiteral("image/tiff"), "TIFF", "Screenshot.tiff"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(view->receiveImageDrop(*Drags::rawImage(c.type, Drags::imageBytes(c.format))));
+        EXPECT_EQ(openedName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(model.imageSize(), QSizeF(40, 30));
+    }
+}
+
+TEST_F(CanvasImageDropTest, BrowserPicturesArriveThroughAPromiseFolder) {
+    struct Case {
+        const char* source;
+        std::unique_ptr<QMimeData> data;
+        const char* name;
+    };
+    Case cases[] = {
+        // Firefox's PNG comes first; the name follows what the bytes are.
+        {"Firefox", Drags::firefoxImage(QStringLiteral("cat.jpg"), png, jpeg), "cat.png"},
+        {"Chromium, named",
+         Drags::chromiumImage(jpeg,
+                              QStringLiteral("image/jpeg:dog.jpg:https://example.org/dog.jpg")),
+         "dog.jpg"},
+        {"Chromium, unnamed", Drags::chromiumImage(png, QString()), "Dropped Image.png"},
+        {"a name reaching out of its folder",
+         Drags::firefoxImage(QStringLiteral("../../../etc/evil.png"), png, jpeg), "evil.png"},
+        {"a name of dots", Drags::firefoxImage(QStringLiteral(".."), png, jpeg),
+         "Dropped Image.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const int revision = model.imageRevision();
+        // Taken at once; the image arrives later.
+        EXPECT_TRUE(view->receiveImageDrop(*c.data));
+        ASSERT_TRUE(waitForImage(revision));
+        EXPECT_EQ(openedName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(model.imageSize(), QSizeF(40, 30));
+        EXPECT_TRUE(spinUntil([&] { return promiseFolders().isEmpty(); }));
+        EXPECT_FALSE(QFileInfo::exists(QDir(temp.path()).filePath(QStringLiteral("evil.png"))));
+    }
+}
+
+TEST_F(CanvasImageDropTest, OnlyTheFirstPromisedFileIsOpened) {
+    QThreadPool worker;
+    worker.setMaxThreadCount(1);
+    const QString destination = CanvasImageDrop::newPromiseDestination();
+    ASSERT_TRUE(QDir().mkpath(destination));
+    std::vector<QString> delivered;
+    CanvasImageDrop::receivePromisedFiles(
+        worker, {{QStringLiteral("first.png"), png}, {QStringLiteral("second.png"), png}},
+        destination, [&](const QString& name, const std::optional<QByteArray>& bytes) {
+            EXPECT_TRUE(bytes);
+            delivered.push_back(name);
+        });
+    worker.waitForDone();
+    ASSERT_TRUE(spinUntil([&] { return !QDir(destination).exists(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered, std::vector<QString>{QStringLiteral("first.png")});
+}
+
+TEST_F(CanvasImageDropTest, BadDropsReportAnErrorAndLeaveTheDocument) {
+    place(Annotation{.kind = AnnotationKind::square, .rect = QRectF(10, 10, 50, 50)});
+    model.restoreUnsavedChanges(false);
+    const std::vector<Annotation> annotations = model.annotations();
+    const QString openFailed = QString::fromUtf8(EditorModel::openFailedMessage);
+    const QString dropFailed = QString::fromUtf8(EditorModel::dropFailedMessage);
+    struct Case {
+        const char* drop;
+        std::unique_ptr<QMimeData> data;
+        QString error;
+    };
+    Case cases[] = {
+        {"a text file", Drags::fileManager(writeFile("notes.txt", "hello")), openFailed},
+        {"zero bytes of PNG", Drags::rawImage(QStringLiteral("image/png"), {}), openFailed},
+        {"a truncated PNG", Drags::rawImage(QStringLiteral("image/png"), png.left(png.size() / 2)),
+         openFailed},
+        {"a 30000 x 30000 PNG",
+         Drags::rawImage(QStringLiteral("image/png"), pngClaiming(30000, 30000)), openFailed},
+        {"a browser picture of zero bytes", Drags::firefoxImage(QStringLiteral("cat.png"), {}, {}),
+         dropFailed},
+        {"a truncated browser picture",
+         Drags::firefoxImage(QStringLiteral("cat.png"), png.left(40), jpeg.left(40)), openFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop);
+        model.setShowingError(false);
+        const int revision = model.imageRevision();
+        view->receiveImageDrop(*c.data);
+        ASSERT_TRUE(spinUntil([&] { return model.showingError(); }));
+        EXPECT_EQ(model.errorMessage(), c.error);
+        EXPECT_EQ(model.imageRevision(), revision);
+        EXPECT_EQ(model.annotations(), annotations);
+    }
+    EXPECT_TRUE(spinUntil([&] { return promiseFolders().isEmpty(); }));
+}
+
+TEST_F(CanvasImageDropTest, DropsWithoutAModelAreRefused) {
+    AnnotationCanvasView orphan(nullptr);
+    EXPECT_FALSE(orphan.receiveImageDrop(*Drags::rawImage(QStringLiteral("image/png"), png)));
+    EXPECT_FALSE(orphan.receiveImageDrop(*Drags::firefoxImage(QStringLiteral("a.png"), png, jpeg)));
+    EXPECT_TRUE(promiseFolders().isEmpty());
+
+    // The model goes away while a promised picture is on its way.
+    auto gone = std::make_unique<EditorModel>(fakeServices(prompts, telemetry));
+    AnnotationCanvasView canvas(gone.get());
+    EXPECT_TRUE(canvas.receiveImageDrop(*Drags::firefoxImage(QStringLiteral("a.png"), png, jpeg)));
+    gone.reset();
+    EXPECT_TRUE(spinUntil([&] { return promiseFolders().isEmpty(); }));
+}
+
+} // namespace
+} // namespace quibbet::test
