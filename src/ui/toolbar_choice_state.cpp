@@ -41,8 +41,9 @@ double chromeOpacity(const ToolbarChoiceState& state) {
     return state.enabled ? 1 : 0.5;
 }
 
-void paintBackground(QPainter& painter, const QRectF& bounds, const ToolbarChoiceState& state) {
-    const double opacity = state.surfaceOpacity();
+void paintBackground(QPainter& painter, const QRectF& bounds, const ToolbarChoiceState& state,
+                     std::optional<double> washOpacity) {
+    const double opacity = washOpacity.value_or(state.surfaceOpacity());
     if (opacity <= 0) {
         return;
     }
@@ -52,7 +53,7 @@ void paintBackground(QPainter& painter, const QRectF& bounds, const ToolbarChoic
 }
 
 void paintForeground(QPainter& painter, const QRectF& bounds, const ToolbarChoiceState& state,
-                     double markerHeight) {
+                     double markerHeight, std::optional<double> contourOpacity) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (state.showsMarker()) {
@@ -61,10 +62,13 @@ void paintForeground(QPainter& painter, const QRectF& bounds, const ToolbarChoic
         painter.setBrush(markerColour(state));
         painter.drawEllipse(centre, 2.5, 2.5);
     }
-    if (state.showsFocusContour()) {
+    const double contour = contourOpacity.value_or(state.showsFocusContour() ? 1 : 0);
+    if (contour > 0) {
         // Stroked inside the edge: the 2-pixel line is inset by half its width.
         const QRectF inner = bounds.adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(Theme::focus.color(), 2));
+        QColor focus = Theme::focus.color();
+        focus.setAlphaF(float(focus.alphaF() * contour));
+        painter.setPen(QPen(focus, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(inner, cornerRadius - 1, cornerRadius - 1);
     }

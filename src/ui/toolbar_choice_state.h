@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QRectF>
 
+#include <optional>
+
 class QPainter;
 
 namespace quibbet {
@@ -27,9 +29,12 @@ struct ToolbarChoiceState {
 // marker dot and focus contour over it. The painter's opacity should already
 // be halved for a disabled tile (see chromeOpacity).
 namespace ToolbarChoiceChrome {
-void paintBackground(QPainter& painter, const QRectF& bounds, const ToolbarChoiceState& state);
+// `washOpacity` and `contourOpacity` replace the state's own values while a
+// control eases between them.
+void paintBackground(QPainter& painter, const QRectF& bounds, const ToolbarChoiceState& state,
+                     std::optional<double> washOpacity = std::nullopt);
 void paintForeground(QPainter& painter, const QRectF& bounds, const ToolbarChoiceState& state,
-                     double markerHeight = 14);
+                     double markerHeight = 14, std::optional<double> contourOpacity = std::nullopt);
 QColor markerColour(const ToolbarChoiceState& state);
 double chromeOpacity(const ToolbarChoiceState& state);
 } // namespace ToolbarChoiceChrome

@@ -73,6 +73,35 @@ ToolbarChoiceTile::ToolbarChoiceTile(QSize size, double markerHeight, Painter co
     setAttribute(Qt::WA_Hover);
     // Choosing moves keyboard focus to the tile, also after a click.
     connect(this, &QAbstractButton::clicked, this, [this] { setFocus(Qt::OtherFocusReason); });
+    connect(this, &QAbstractButton::pressed, this, &ToolbarChoiceTile::updateChrome);
+    connect(this, &QAbstractButton::released, this, &ToolbarChoiceTile::updateChrome);
+    for (ChromeFade* fade : {&wash_, &contour_}) {
+        connect(fade, &ChromeFade::changed, this, qOverload<>(&QWidget::update));
+    }
+}
+
+void ToolbarChoiceTile::updateChrome() {
+    const ToolbarChoiceState state = choiceState();
+    wash_.setTarget(state.surfaceOpacity(), !reduceMotion_);
+    contour_.setTarget(state.showsFocusContour() ? 1 : 0, !reduceMotion_);
+    update();
+}
+
+void ToolbarChoiceTile::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    updateChrome();
+}
+
+void ToolbarChoiceTile::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    updateChrome();
+}
+
+void ToolbarChoiceTile::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        updateChrome();
+    }
 }
 
 void ToolbarChoiceTile::setSelected(bool selected) {
@@ -80,7 +109,7 @@ void ToolbarChoiceTile::setSelected(bool selected) {
         return;
     }
     selected_ = selected;
-    update();
+    updateChrome();
     if (QAccessible::isActive()) {
         QAccessible::State changed;
         changed.selected = true;
@@ -120,13 +149,13 @@ void ToolbarChoiceTile::keyPressEvent(QKeyEvent* event) {
 void ToolbarChoiceTile::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
     hovered_ = true;
-    update();
+    updateChrome();
 }
 
 void ToolbarChoiceTile::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
     hovered_ = false;
-    update();
+    updateChrome();
 }
 
 bool ToolbarChoiceTile::hitButton(const QPoint& pos) const {
@@ -141,13 +170,13 @@ void ToolbarChoiceTile::paintEvent(QPaintEvent*) {
     const ToolbarChoiceState state = choiceState();
     painter.setOpacity(ToolbarChoiceChrome::chromeOpacity(state));
     const QRectF bounds(rect());
-    ToolbarChoiceChrome::paintBackground(painter, bounds, state);
+    ToolbarChoiceChrome::paintBackground(painter, bounds, state, wash_.value());
     if (content_) {
         painter.save();
         content_(painter, QRectF(0, 0, width(), height() - markerHeight_), state);
         painter.restore();
     }
-    ToolbarChoiceChrome::paintForeground(painter, bounds, state, markerHeight_);
+    ToolbarChoiceChrome::paintForeground(painter, bounds, state, markerHeight_, contour_.value());
 }
 
 } // namespace quibbet

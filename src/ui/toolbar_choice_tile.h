@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/chrome_fade.h"
 #include "ui/toolbar_choice_state.h"
 
 #include <QAbstractButton>
@@ -31,11 +32,21 @@ public:
 
     static bool isNavigationKey(int key);
 
+    // The hover wash and focus contour as drawn now; they ease out to each
+    // new state.
+    double washOpacity() const { return wash_.value(); }
+    double contourOpacity() const { return contour_.value(); }
+    // Without motion the chrome changes at once.
+    void setReduceMotion(bool reduceMotion) { reduceMotion_ = reduceMotion; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
@@ -44,6 +55,12 @@ private:
     Painter content_;
     bool selected_ = false;
     bool hovered_ = false;
+    bool reduceMotion_ = false;
+    ChromeFade wash_;
+    ChromeFade contour_;
+
+    // Points the wash and contour at the current state.
+    void updateChrome();
 };
 
 } // namespace quibbet

@@ -1,5 +1,7 @@
+#include "support/test_support.h"
 #include "ui/annotation_preset_preview.h"
 #include "ui/toolbar_boolean_switch.h"
+#include "ui/toolbar_choice_tile.h"
 #include "ui/toolbar_colour_palette.h"
 #include "ui/toolbar_gallery.h"
 #include "ui/toolbar_text_style_picker.h"
@@ -16,6 +18,31 @@
 
 namespace quibbet {
 namespace {
+
+TEST(ToolbarChoiceTileTest, HoverAndFocusEaseInAndOut) {
+    ToolbarChoiceTile tile(QSize(64, 64), 14, nullptr);
+    tile.show();
+    QApplication::setActiveWindow(&tile);
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), tile.mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(&tile, &enter);
+    // The wash starts from nothing and reaches the hover value a moment later.
+    EXPECT_LT(tile.washOpacity(), 0.055);
+    EXPECT_TRUE(test::spinUntil([&] { return tile.washOpacity() == 0.055; }, 2000));
+
+    tile.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tile.hasFocus());
+    EXPECT_TRUE(test::spinUntil([&] { return tile.contourOpacity() == 1; }, 2000));
+    tile.clearFocus();
+    EXPECT_GT(tile.contourOpacity(), 0);
+    EXPECT_TRUE(test::spinUntil([&] { return tile.contourOpacity() == 0; }, 2000));
+
+    // Without motion the chrome follows at once.
+    tile.setReduceMotion(true);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&tile, &leave);
+    EXPECT_EQ(tile.washOpacity(), 0);
+}
 
 TEST(ToolbarChoiceStateTest, WashMarkerAndContourFollowTheFlags) {
     struct Case {
