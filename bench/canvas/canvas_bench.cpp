@@ -175,7 +175,11 @@ void FullPass(benchmark::State& state) {
     state.counters["misses"] = double(f.view->lastDrawCounters().misses);
     state.counters["hits"] = double(f.view->lastDrawCounters().hits);
 }
-BENCHMARK(FullPass)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(FullPass)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void Reference(benchmark::State& state) {
     Fixture& f = fixture();
@@ -188,7 +192,11 @@ void Reference(benchmark::State& state) {
         painter.drawImage(into, image);
     }
 }
-BENCHMARK(Reference)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(Reference)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void ArrowEndDrag(benchmark::State& state) {
     Fixture& f = fixture();
@@ -233,13 +241,3 @@ void BlurPatchDrag(benchmark::State& state) {
 BENCHMARK(BlurPatchDrag)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

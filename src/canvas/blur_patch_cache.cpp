@@ -1,6 +1,6 @@
 #include "canvas/blur_patch_cache.h"
 
-#include <QSet>
+#include "canvas/annotation_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,12 +65,7 @@ void BlurPatchCache::upkeep(int imageRevision, const std::vector<Annotation>& an
     if (entries_.isEmpty()) {
         return;
     }
-    QSet<QUuid> blurs;
-    for (const Annotation& annotation : annotations) {
-        if (annotation.kind == AnnotationKind::blur) {
-            blurs.insert(annotation.id);
-        }
-    }
+    const QSet<QUuid> blurs = annotationIDs(annotations, AnnotationKind::blur);
     entries_.removeIf([&](const auto& entry) { return !blurs.contains(entry.key()); });
 }
 

@@ -1,10 +1,10 @@
 #include "canvas/text_render_cache.h"
 
+#include "canvas/annotation_ids.h"
 #include "geometry/text_annotation_layout.h"
 #include "rendering/annotation_drawing.h"
 
 #include <QPaintDevice>
-#include <QSet>
 
 #include <cmath>
 
@@ -81,12 +81,7 @@ void TextRenderCache::upkeep(const std::vector<Annotation>& annotations) {
     if (entries_.isEmpty()) {
         return;
     }
-    QSet<QUuid> texts;
-    for (const Annotation& annotation : annotations) {
-        if (annotation.kind == AnnotationKind::text) {
-            texts.insert(annotation.id);
-        }
-    }
+    const QSet<QUuid> texts = annotationIDs(annotations, AnnotationKind::text);
     entries_.removeIf([&](const auto& entry) { return !texts.contains(entry.key()); });
 }
 
