@@ -1,58 +1,66 @@
 #include "app/editor_window.h"
 
-#include "canvas/annotation_canvas_view.h"
-#include "canvas/canvas_bridge.h"
-#include "canvas/canvas_style.h"
-#include "editor/editor_model.h"
+#include "app/editor_view.h"
 #include "geometry/editor_layout.h"
+#include "ui/quibbet_brand.h"
 
-#include <QFrame>
-#include <QMessageBox>
-#include <QTimer>
-
+#include <QStyle>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace quibbet {
 
 EditorWindow::EditorWindow(EditorModel& model, QWidget* parent)
-    : QWidget(parent), canvas_(new AnnotationCanvasView(&model, this)) {
+    : QWidget(parent), view_(nullptr) {
     setWindowTitle(QString::fromUtf8(title));
     setMinimumSize(minimumContentSize);
     resize(EditorLayout::defaultContentSize.toSize());
+    // A dark desktop theme must not leak into the window: it has its own
+    // light palette and a style that follows the palette.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        style->setParent(this);
+        setStyle(style);
+    }
+    setPalette(lightPalette());
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(canvas_);
+    view_ = new EditorView(&model, this);
+    layout->addWidget(view_);
+}
 
-    // The canvas follows every change of the document; a drag carrying an
-    // image outlines it.
-    auto* dropOutline = new QFrame(canvas_);
-    dropOutline->setObjectName(QStringLiteral("drop-target-outline"));
-    dropOutline->setAttribute(Qt::WA_TransparentForMouseEvents);
-    dropOutline->setStyleSheet(QStringLiteral("#drop-target-outline { border: 3px solid %1; }")
-                                   .arg(CanvasStyle::systemBlue().name()));
-    dropOutline->hide();
-    auto* bridge = new CanvasBridge(&model, canvas_, this);
-    bridge->setDropTargetChanged([canvas = canvas_, dropOutline](bool isTarget) {
-        dropOutline->setGeometry(canvas->rect());
-        dropOutline->setVisible(isTarget);
-        dropOutline->raise();
-    });
+AnnotationCanvasView* EditorWindow::canvas() const {
+    return view_->canvas();
+}
 
-    // Errors the model reports are shown as an alert; dismissing it clears
-    // the model's flag. Queued so a command finishes before the alert blocks.
-    connect(&model, &EditorModel::showingErrorChanged, this, [this, &model] {
-        if (!model.showingError()) {
-            return;
-        }
-        QTimer::singleShot(0, this, [this, &model] {
-            if (!model.showingError()) {
-                return;
-            }
-            QMessageBox::warning(this, QString::fromUtf8(title),
-                                 model.errorMessage().value_or(QString()));
-            model.setShowingError(false);
-        });
-    });
+QPalette EditorWindow::lightPalette() {
+    using namespace QuibbetBrand;
+    QPalette palette;
+    const QColor text = labelColor();
+    const QColor disabledText = QColor::fromRgbF(0, 0, 0, 0.25f);
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0xF6, 0xF6, 0xF6));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Highlight, Theme::action.color());
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, Theme::action.color());
+    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xF0));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor::fromRgbF(0, 0, 0, 0.3f));
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::Midlight, QColor(0xE3, 0xE3, 0xE3));
+    palette.setColor(QPalette::Mid, QColor(0xB8, 0xB8, 0xB8));
+    palette.setColor(QPalette::Dark, QColor(0x9F, 0x9F, 0x9F));
+    palette.setColor(QPalette::Shadow, QColor(0x76, 0x76, 0x76));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    }
+    return palette;
 }
 
 } // namespace quibbet

@@ -6,9 +6,11 @@ namespace quibbet {
 
 class AnnotationCanvasView;
 class EditorModel;
+class EditorView;
 
-// The editor window: titled "Quibbet", at the default content size, showing
-// the model's canvas to draw on.
+// The editor window: titled "Quibbet", at the default content size and never
+// smaller than the minimum, always in the light appearance, showing the
+// editor view for the model.
 class EditorWindow : public QWidget {
     Q_OBJECT
 
@@ -18,10 +20,14 @@ public:
 
     explicit EditorWindow(EditorModel& model, QWidget* parent = nullptr);
 
-    AnnotationCanvasView* canvas() const { return canvas_; }
+    EditorView* view() const { return view_; }
+    AnnotationCanvasView* canvas() const;
+
+    // The palette the window uses whatever the desktop's theme: light.
+    static QPalette lightPalette();
 
 private:
-    AnnotationCanvasView* canvas_;
+    EditorView* view_;
 };
 
 } // namespace quibbet

@@ -38,13 +38,15 @@ TEST_F(EditorWindowTest, ShowsTheBlankCanvasFittedInsideTheMargin) {
     ASSERT_TRUE(test::spinUntil([&] { return model.imageRevision() > 0; }));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quibbet"));
     EXPECT_EQ(window.size(), QSize(900, 972));
-    // The fresh canvas fills the window less 20 points on every side.
-    EXPECT_EQ(model.imageSize(), QSizeF(860, 932));
-    EXPECT_EQ(window.canvas()->imageRect(), QRectF(20, 20, 860, 932));
+    // The fresh canvas fills the canvas area less 20 points on every side.
+    const QSize area = window.canvas()->size();
+    EXPECT_EQ(area.width(), 900);
+    EXPECT_EQ(model.imageSize(), QSizeF(area.width() - 40, area.height() - 40));
+    EXPECT_EQ(window.canvas()->imageRect(), QRectF(20, 20, area.width() - 40, area.height() - 40));
 
-    const QImage shot = window.grab().toImage();
+    const QImage shot = window.canvas()->grab().toImage();
     const qreal dpr = shot.devicePixelRatio();
-    EXPECT_EQ(shot.pixelColor(QPoint(450, 486) * dpr), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(QPoint(450, area.height() / 2) * dpr), QColor(Qt::white));
     EXPECT_NE(shot.pixelColor(QPoint(5, 5) * dpr), QColor(Qt::white));
 }
 
@@ -56,11 +58,12 @@ TEST_F(EditorWindowTest, AnOpenedImageIsShownFittedAndCentred) {
     window.show();
     ASSERT_TRUE(model.openImage(file));
     // Half size fits 860 points across; centred vertically.
-    EXPECT_EQ(window.canvas()->imageRect(), QRectF(20, 386, 860, 200));
-    const QImage shot = window.grab().toImage();
+    const double height = window.canvas()->height();
+    EXPECT_EQ(window.canvas()->imageRect(), QRectF(20, (height - 200) / 2, 860, 200));
+    const QImage shot = window.canvas()->grab().toImage();
     const qreal dpr = shot.devicePixelRatio();
-    EXPECT_EQ(shot.pixelColor(QPoint(450, 486) * dpr), QColor(Qt::red));
-    EXPECT_NE(shot.pixelColor(QPoint(450, 100) * dpr), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(QPoint(450, int(height / 2)) * dpr), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(QPoint(450, 10) * dpr), QColor(Qt::red));
 }
 
 } // namespace
