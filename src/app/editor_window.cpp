@@ -4,17 +4,16 @@
 #include "geometry/editor_layout.h"
 #include "ui/quibbet_brand.h"
 
+#include <QMenuBar>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QVBoxLayout>
 
 namespace quibbet {
 
-EditorWindow::EditorWindow(EditorModel& model, QWidget* parent)
-    : QWidget(parent), view_(nullptr) {
+EditorWindow::EditorWindow(EditorModel& model, QuibbetCommands::Actions actions, QWidget* parent)
+    : QMainWindow(parent), view_(new EditorView(&model, this)),
+      commands_(new QuibbetCommands(&model, menuBar(), std::move(actions))) {
     setWindowTitle(QString::fromUtf8(title));
-    setMinimumSize(minimumContentSize);
-    resize(EditorLayout::defaultContentSize.toSize());
     // A dark desktop theme must not leak into the window: it has its own
     // light palette and a style that follows the palette.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
@@ -23,10 +22,11 @@ EditorWindow::EditorWindow(EditorModel& model, QWidget* parent)
     }
     setPalette(lightPalette());
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    view_ = new EditorView(&model, this);
-    layout->addWidget(view_);
+    // The sizes are the content's; the menu bar comes on top of them.
+    view_->setMinimumSize(minimumContentSize);
+    setCentralWidget(view_);
+    resize(EditorLayout::defaultContentSize.toSize() +
+           QSize(0, menuBar()->sizeHint().height()));
 }
 
 AnnotationCanvasView* EditorWindow::canvas() const {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "app/quibbet_commands.h"
+
+#include <QMainWindow>
 
 namespace quibbet {
 
@@ -8,19 +10,21 @@ class AnnotationCanvasView;
 class EditorModel;
 class EditorView;
 
-// The editor window: titled "Quibbet", at the default content size and never
-// smaller than the minimum, always in the light appearance, showing the
-// editor view for the model.
-class EditorWindow : public QWidget {
+// The editor window: titled "Quibbet", with the menu bar's commands, its
+// content at the default size and never smaller than the minimum, always in
+// the light appearance, showing the editor view for the model.
+class EditorWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     static constexpr const char* title = "Quibbet";
     static constexpr QSize minimumContentSize{900, 620};
 
-    explicit EditorWindow(EditorModel& model, QWidget* parent = nullptr);
+    explicit EditorWindow(EditorModel& model, QuibbetCommands::Actions actions = {},
+                          QWidget* parent = nullptr);
 
     EditorView* view() const { return view_; }
+    QuibbetCommands* commands() const { return commands_; }
     AnnotationCanvasView* canvas() const;
 
     // The palette the window uses whatever the desktop's theme: light.
@@ -28,6 +32,7 @@ public:
 
 private:
     EditorView* view_;
+    QuibbetCommands* commands_;
 };
 
 } // namespace quibbet

@@ -1,4 +1,5 @@
 #include "canvas/annotation_canvas_view.h"
+#include "app/editor_view.h"
 #include "app/editor_window.h"
 #include "editor/editor_model.h"
 #include "editor/editor_prompts.h"
@@ -37,7 +38,8 @@ TEST_F(EditorWindowTest, ShowsTheBlankCanvasFittedInsideTheMargin) {
     window.show();
     ASSERT_TRUE(test::spinUntil([&] { return model.imageRevision() > 0; }));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quibbet"));
-    EXPECT_EQ(window.size(), QSize(900, 972));
+    EXPECT_EQ(window.view()->size(), QSize(900, 972));
+    EXPECT_EQ(window.view()->minimumSize(), QSize(900, 620));
     // The fresh canvas fills the canvas area less 20 points on every side.
     const QSize area = window.canvas()->size();
     EXPECT_EQ(area.width(), 900);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace quibbet {
+
+class EditorModel;
+
+// The menu bar's commands: File, Edit, View, Tools and Help. Every item
+// calls a model operation or, while a text field is being edited, that
+// field's own editing action; enablement follows the model.
+class QuibbetCommands : public QObject {
+    Q_OBJECT
+
+public:
+    struct Actions {
+        std::function<void()> openSettings;
+        std::function<void()> quit;
+        std::function<void()> openPrivacyPolicy;
+        std::function<double()> uptime; // default: telemetryUptime()
+    };
+
+    QuibbetCommands(EditorModel* model, QMenuBar* menuBar, Actions actions);
+
+    // The item titled `title` in any menu, or null.
+    QAction* action(const QString& title) const;
+    QAction* saveAction() const { return save_; }
+
+    // Re-reads every item's title and enablement from the model.
+    void refresh();
+
+    // "Rectangle (Alt+S)": a tool's item title.
+    static QString toolItemTitle(int toolIndex);
+
+private:
+    EditorModel* model_;
+    QMenuBar* menuBar_;
+    Actions actions_;
+    QAction* save_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    QAction* zoomIn_ = nullptr;
+    QAction* zoomOut_ = nullptr;
+    QAction* cut_ = nullptr;
+    QAction* copy_ = nullptr;
+    QAction* paste_ = nullptr;
+    QAction* selectAll_ = nullptr;
+    QAction* copyImageOnly_ = nullptr;
+    QAction* copyNoteOnly_ = nullptr;
+
+    QMenu* addMenu(const QString& title);
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildToolsMenu();
+    void buildHelpMenu();
+    bool isEditingText() const;
+};
+
+} // namespace quibbet

@@ -1,0 +1,178 @@
+#include "app/editor_view.h"
+#include "canvas/annotation_canvas_view.h"
+#include "app/editor_window.h"
+#include "app/quib_menu_bar_icon.h"
+#include "app/quibbet_commands.h"
+#include "app/tool_shortcut_monitor.h"
+#include "editor/fake_editor_services.h"
+#include "support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quibbet {
+namespace {
+
+class CommandsTest : public ::testing::Test {
+protected:
+    test::TestTelemetry telemetry;
+    std::shared_ptr<test::FakePrompts> prompts = std::make_shared<test::FakePrompts>();
+    EditorModel model{test::fakeServices(prompts, telemetry)};
+    EditorWindow window{model};
+    ToolShortcutMonitor monitor{[this] { return &model; }, [] { return 5.0; }};
+    QLineEdit* field = nullptr;
+
+    void SetUp() override {
+        // A text field in the window stands for any text the user types in.
+        field = new QLineEdit(window.view());
+        field->setObjectName(QStringLiteral("someField"));
+        field->setGeometry(0, 0, 10, 10);
+        monitor.install();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.view()->canvas()->setFocus();
+        ASSERT_FALSE(model.image().isNull());
+    }
+
+    bool key(int code, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+        const QKeyEvent event(QEvent::KeyPress, code, modifiers, text);
+        return monitor.handle(event);
+    }
+};
+
+TEST_F(CommandsTest, AltLetterChoosesTheToolOnlyWithAltAlone) {
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool handled;
+        AnnotationTool tool;
+    } cases[] = {
+        {Qt::Key_S, Qt::AltModifier, true, AnnotationTool::square},
+        {Qt::Key_X, Qt::AltModifier, true, AnnotationTool::select},
+        {Qt::Key_K, Qt::AltModifier | Qt::KeypadModifier, true, AnnotationTool::sticker},
+        {Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier, false, AnnotationTool::sticker},
+        {Qt::Key_S, Qt::AltModifier | Qt::ControlModifier, false, AnnotationTool::sticker},
+        {Qt::Key_S, Qt::AltModifier | Qt::MetaModifier, false, AnnotationTool::sticker},
+        {Qt::Key_Z, Qt::AltModifier, false, AnnotationTool::sticker},
+        {Qt::Key_S, Qt::NoModifier, false, AnnotationTool::sticker},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(key(c.key, c.modifiers), c.handled) << c.key << " " << int(c.modifiers);
+        EXPECT_EQ(model.activeTool(), c.tool) << c.key;
+    }
+
+    // While a text field has focus Alt+S types, and the tool stays.
+    field->setFocus();
+    EXPECT_FALSE(key(Qt::Key_S, Qt::AltModifier));
+    EXPECT_EQ(model.activeTool(), AnnotationTool::sticker);
+}
+
+TEST_F(CommandsTest, AltLetterReachesTheMonitorBeforeAnyMenuMnemonic) {
+    // Through the real event path: Alt+T chooses Text, Alt+O (the Tools
+    // menu's mnemonic, no tool's letter) is left to the menu bar.
+    QTest::keyClick(window.view()->canvas(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(model.activeTool(), AnnotationTool::text);
+    for (QAction* menu : window.menuBar()->actions()) {
+        const QString title = menu->text();
+        for (const QChar letter : QStringLiteral("xalbtsck")) {
+            EXPECT_FALSE(title.contains(QStringLiteral("&") + letter, Qt::CaseInsensitive))
+                << title.toStdString();
+        }
+    }
+}
+
+TEST_F(CommandsTest, EditingShortcutsGoToTheFocusedTextNotTheCanvas) {
+    // The canvas has one undoable step; the field has its own typing.
+    model.activateTool(AnnotationTool::arrow, 0);
+    ASSERT_FALSE(model.canUndo());
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("hello"));
+    ASSERT_EQ(field->text(), QStringLiteral("hello"));
+
+    QAction* undo = window.commands()->action(QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    window.commands()->refresh();
+    // Typing counts as editing text: Undo is open though the canvas has no history.
+    EXPECT_TRUE(undo->isEnabled());
+
+    EXPECT_TRUE(key(Qt::Key_A, Qt::ControlModifier));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("hello"));
+    EXPECT_TRUE(key(Qt::Key_C, Qt::ControlModifier));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello"));
+    EXPECT_TRUE(key(Qt::Key_Z, Qt::ControlModifier));
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_TRUE(key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(field->text(), QStringLiteral("hello"));
+    // Shift with another letter is not an editing shortcut.
+    EXPECT_FALSE(key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_FALSE(key(Qt::Key_Q, Qt::ControlModifier));
+
+    // Without a focused field, Ctrl+C's menu item copies the picture.
+    window.view()->canvas()->setFocus();
+    EXPECT_FALSE(key(Qt::Key_C, Qt::ControlModifier));
+    QAction* copy = window.commands()->action(QStringLiteral("Copy"));
+    ASSERT_TRUE(copy && copy->isEnabled());
+    copy->trigger();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("image/png")));
+}
+
+TEST_F(CommandsTest, ItemsFollowTheModel) {
+    QuibbetCommands* commands = window.commands();
+    window.view()->canvas()->setFocus();
+    commands->refresh();
+    EXPECT_EQ(commands->saveAction()->text(), QStringLiteral("Save…"));
+    EXPECT_EQ(commands->saveAction()->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_FALSE(commands->action(QStringLiteral("Undo"))->isEnabled());
+    EXPECT_FALSE(commands->action(QStringLiteral("Cut"))->isEnabled());
+    EXPECT_FALSE(commands->action(QStringLiteral("Copy note only"))->isEnabled());
+    model.previewCanvasNote(QStringLiteral("   "));
+    EXPECT_FALSE(commands->action(QStringLiteral("Copy note only"))->isEnabled());
+    model.previewCanvasNote(QStringLiteral(" a "));
+    EXPECT_TRUE(commands->action(QStringLiteral("Copy note only"))->isEnabled());
+
+    const char* titles[] = {"Select (Alt+X)", "Arrow (Alt+A)",     "Line (Alt+L)",
+                            "Blur (Alt+B)",   "Text (Alt+T)",      "Rectangle (Alt+S)",
+                            "Ellipse (Alt+C)", "Sticker (Alt+K)"};
+    for (const char* title : titles) {
+        QAction* item = commands->action(QString::fromUtf8(title));
+        ASSERT_NE(item, nullptr) << title;
+        EXPECT_TRUE(item->shortcut().isEmpty());
+    }
+    commands->action(QStringLiteral("Ellipse (Alt+C)"))->trigger();
+    EXPECT_EQ(model.activeTool(), AnnotationTool::circle);
+}
+
+TEST(QuibMenuBarIconTest, TheArrowFitsCentredInItsFrame) {
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QImage image = QuibMenuBarIcon::image(Qt::black, ratio);
+        EXPECT_EQ(image.size(), (QSizeF(20, 18) * ratio).toSize());
+        // The ink's bounds: within 18 x 16 and centred within a pixel.
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > 24) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_LE(ink.width(), 18 * ratio + 1);
+        EXPECT_LE(ink.height(), 16 * ratio + 1);
+        EXPECT_NEAR(ink.center().x() + 0.5, image.width() / 2.0, 1.5 * ratio);
+        EXPECT_NEAR(ink.center().y() + 0.5, image.height() / 2.0, 1.5 * ratio);
+    }
+}
+
+} // namespace
+} // namespace quibbet
