@@ -29,7 +29,8 @@ QPushButton* makeChoiceButton(const QString& text, const QString& identifier, QW
 
 AnalyticsConsent::AnalyticsConsent(PrivacyPreferences& preferences, QWidget* parent)
     : QDialog(parent), preferences_(preferences) {
-    setWindowTitle(QString::fromUtf8("Quibbet"));
+    setWindowTitle(QStringLiteral("Quibbet"));
+    setFont(interfaceFont(13));
     setWindowModality(Qt::WindowModal);
     // No close button in the title bar: the sheet is answered, not dismissed.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -64,6 +65,10 @@ AnalyticsConsent::AnalyticsConsent(PrivacyPreferences& preferences, QWidget* par
     buttons->addWidget(acceptButton_);
     buttons->addStretch(1);
     layout->addLayout(buttons);
+
+    // Focus starts on the choice that sends nothing; neither button is the
+    // default, so Return alone answers nothing.
+    declineButton_->setFocus();
 
     setFixedWidth(sheetWidth);
     setFixedHeight(layout->totalHeightForWidth(sheetWidth));

@@ -1,5 +1,6 @@
 #include "settings/launch_at_login_settings.h"
 
+#include "settings/privacy_settings.h"
 #include "settings/settings_links.h"
 #include "ui/quibbet_brand.h"
 
@@ -16,6 +17,10 @@ using namespace QuibbetBrand;
 
 LaunchAtLoginSettings::LaunchAtLoginSettings(LaunchAtLoginPreferences& preferences, QWidget* parent)
     : QWidget(parent), preferences_(preferences) {
+    // The same size as the privacy pane, so the window keeps its shape
+    // between tabs.
+    setFixedSize(PrivacySettings::paneSize);
+    setFont(interfaceFont(13));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(Space::s3, Space::s3, Space::s3, Space::s3);
     auto* section = new QGroupBox(sectionTitle, this);

@@ -14,6 +14,7 @@ using namespace QuibbetBrand;
 PrivacySettings::PrivacySettings(PrivacyPreferences& preferences, QWidget* parent)
     : QWidget(parent), preferences_(preferences) {
     setFixedSize(paneSize);
+    setFont(interfaceFont(13));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(Space::s3, Space::s3, Space::s3, Space::s3);

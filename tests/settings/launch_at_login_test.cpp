@@ -2,6 +2,7 @@
 #include "settings/launch_at_login_settings.h"
 
 #include "fake_launch_at_login_service.h"
+#include "settings_test_support.h"
 #include "support/test_support.h"
 
 #include <QCheckBox>
@@ -99,7 +100,7 @@ TEST_F(LaunchAtLoginTest, TurningOnIntoApprovalKeepsTheSwitchOnAndOffersLoginIte
     service->afterRegister = Status::requiresApproval;
     LaunchAtLoginSettings& shown = showPane();
 
-    QTest::mouseClick(shown.launchSwitch(), Qt::LeftButton);
+    test::clickSwitch(shown.launchSwitch());
 
     EXPECT_EQ(service->registers, 1);
     EXPECT_TRUE(shown.launchSwitch()->isChecked());
@@ -124,7 +125,7 @@ TEST_F(LaunchAtLoginTest, AFailedChangeShowsTheAlertAndTheReReadStatus) {
         service->failure = QStringLiteral("The folder is read-only.");
         LaunchAtLoginSettings& shown = showPane();
 
-        QTest::mouseClick(shown.launchSwitch(), Qt::LeftButton);
+        test::clickSwitch(shown.launchSwitch());
 
         EXPECT_EQ(shown.launchSwitch()->isChecked(), c.switchAfter);
         QMessageBox* alert = shown.errorAlert();

@@ -2,6 +2,7 @@
 #include "settings/settings_root_view.h"
 
 #include "fake_launch_at_login_service.h"
+#include "settings_test_support.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -24,13 +25,13 @@ TEST(PrivacySettings, TurningTheSwitchOnAnnouncesTrueExactlyOnce) {
     ASSERT_NE(sharing, nullptr);
     EXPECT_FALSE(sharing->isChecked());
 
-    QTest::mouseClick(sharing, Qt::LeftButton);
+    test::clickSwitch(sharing);
 
     EXPECT_EQ(changes, std::vector<bool>{true});
     EXPECT_TRUE(sharing->isChecked());
     EXPECT_EQ(store->value(PrivacyPreferences::consentKey), QVariant(true));
 
-    QTest::mouseClick(sharing, Qt::LeftButton);
+    test::clickSwitch(sharing);
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
