@@ -29,6 +29,8 @@ TEST_F(AnalyticsConsentTest, ComesUpWindowModalOnlyWhileNoChoiceExists) {
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    // A dialog, not a popup: a click elsewhere does not close it.
+    EXPECT_EQ(sheet->windowType(), Qt::Dialog);
     EXPECT_EQ(sheet->parentWidget(), &window);
     EXPECT_EQ(sheet->width(), AnalyticsConsent::sheetWidth);
     sheet->declineButton()->click();
