@@ -1,0 +1,68 @@
+#pragma once
+
+#include "settings/launch_at_login_preferences.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+
+namespace quibbet {
+
+// The "General" pane of the settings window: the launch-at-login switch, a
+// caption for the current status and, when a change fails, an alert with the
+// system's description.
+class LaunchAtLoginSettings final : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline const QString sectionTitle = QStringLiteral("Startup");
+    static inline const QString switchText = QStringLiteral("Launch at login");
+    static inline const QString switchToolTip =
+        QStringLiteral("Open Quibbet automatically when you log in.");
+    static inline const QString enabledCaption =
+        QStringLiteral("Quibbet will open when you log in.");
+    static inline const QString approvalCaption = QStringLiteral(
+        "Quibbet is registered, but your desktop needs your approval before it can open at login.");
+    static inline const QString openLoginItemsText =
+        QStringLiteral("Open Login Items in System Settings");
+    static inline const QString notFoundCaption =
+        QStringLiteral("Turn on Launch at login to open Quibbet automatically when you log in.");
+    static inline const QString alertTitle = QStringLiteral("Couldn\u2019t update Launch at login");
+    static inline const QString alertFallbackMessage =
+        QStringLiteral("The system setting could not be changed.");
+    static inline const QString okText = QStringLiteral("OK");
+
+    explicit LaunchAtLoginSettings(LaunchAtLoginPreferences& preferences,
+                                   QWidget* parent = nullptr);
+
+    QCheckBox* launchSwitch() const { return launchSwitch_; }
+    // The caption's text as shown now; empty when there is none.
+    QString captionText() const;
+    QPushButton* openLoginItemsButton() const { return openLoginItemsButton_; }
+    // The failure alert while it is up, else null.
+    QMessageBox* errorAlert() const { return alert_; }
+    bool showsError() const { return showsError_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showStatus();
+    void setShowsError(bool shows);
+    void presentAlert();
+    void updateAlertButtons();
+
+    LaunchAtLoginPreferences& preferences_;
+    QCheckBox* launchSwitch_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QPushButton* openLoginItemsButton_ = nullptr;
+    QPointer<QMessageBox> alert_;
+    QPointer<QPushButton> alertOpenButton_;
+    bool showsError_ = false;
+};
+
+} // namespace quibbet

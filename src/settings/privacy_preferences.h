@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/settings_store.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace quibbet {
+
+// Whether the user shares anonymous usage and performance data. Nothing is
+// sent until a choice has been made; the choice lives under one Boolean key
+// whose presence alone means "chosen". Main thread only.
+class PrivacyPreferences final : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString consentKey = QStringLiteral("analyticsConsent.v1");
+
+    // Without a store, the application's persistent settings.
+    explicit PrivacyPreferences(std::shared_ptr<SettingsStore> defaults = nullptr,
+                                QObject* parent = nullptr);
+
+    // The instance on the application's settings, made on first use.
+    static PrivacyPreferences& shared();
+
+    // The privacy policy page (https, path "/privacy.html", host set by the build).
+    static QUrl policyURL();
+
+    bool hasChosen() const { return hasChosen_; }
+    bool isSharing() const { return isSharing_; }
+
+    // Records a choice. The key is written every time; the signals and
+    // onChange only announce values that really changed.
+    void choose(bool sharing);
+
+    // Called with the new isSharing whenever it changes (the shell attaches or
+    // drops remote export here).
+    std::function<void(bool)> onChange;
+
+Q_SIGNALS:
+    void hasChosenChanged(bool hasChosen);
+    void isSharingChanged(bool isSharing);
+
+private:
+    std::shared_ptr<SettingsStore> defaults_;
+    bool hasChosen_ = false;
+    bool isSharing_ = false;
+};
+
+} // namespace quibbet

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "settings/privacy_preferences.h"
+#include "settings/settings_links.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QPushButton;
+
+namespace quibbet {
+
+// The "Privacy" pane of the settings window: the sharing switch, what it
+// covers, and the policy link. Follows the preferences when they change
+// elsewhere (the consent sheet).
+class PrivacySettings final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize paneSize{480, 245};
+    static inline const QString sectionTitle = QStringLiteral("Privacy");
+    static inline const QString switchText = QStringLiteral("Share usage and performance data");
+    static inline const QString explanationText = QStringLiteral(
+        "Help improve Quibbet by sharing tool usage, colour and style choices, summaries of "
+        "annotations saved or copied, errors, and performance timings. Images, filenames, and "
+        "note text are never included. Reports are processed in Google Cloud and kept for 30 "
+        "days. You can stop sharing at any time.");
+    static inline const QString policyLinkText = QStringLiteral("Privacy Policy");
+
+    explicit PrivacySettings(PrivacyPreferences& preferences, QWidget* parent = nullptr);
+
+    // How the "Privacy Policy" link opens the page; tests replace it.
+    UrlOpener openURL = desktopUrlOpener();
+
+    QCheckBox* sharingSwitch() const { return sharingSwitch_; }
+    QPushButton* policyLink() const { return policyLink_; }
+
+private:
+    PrivacyPreferences& preferences_;
+    QCheckBox* sharingSwitch_ = nullptr;
+    QPushButton* policyLink_ = nullptr;
+};
+
+} // namespace quibbet

@@ -1,0 +1,47 @@
+#include "settings/settings_links.h"
+
+#include "ui/quibbet_brand.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+
+namespace quibbet {
+
+using namespace QuibbetBrand;
+
+UrlOpener desktopUrlOpener() {
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+QPushButton* makeLinkButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont font = interfaceFont(13);
+    font.setUnderline(true);
+    button->setFont(font);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; padding: 0; "
+                       "text-align: left; }"
+                       "QPushButton:hover { color: %2; }"
+                       "QPushButton:focus { outline: 1px solid %1; }")
+            .arg(Theme::action.color().name(), Theme::actionHover.color().name()));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
+QLabel* makeWrappedLabel(const QString& text, double size, bool secondary, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(interfaceFont(size));
+    if (secondary) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Theme::textSecondary.color());
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+} // namespace quibbet

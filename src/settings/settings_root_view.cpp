@@ -1,0 +1,46 @@
+#include "settings/settings_root_view.h"
+
+#include "settings/launch_at_login_settings.h"
+#include "settings/privacy_settings.h"
+#include "ui/quibbet_brand.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace quibbet {
+
+namespace {
+
+// A tab page holding `pane` at its own size, centred across the window.
+QWidget* centredPage(QWidget* pane) {
+    auto* page = new QWidget();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pane, 0, Qt::AlignHCenter | Qt::AlignTop);
+    return page;
+}
+
+} // namespace
+
+SettingsRootView::SettingsRootView(QWidget* parent)
+    : SettingsRootView(PrivacyPreferences::shared(), LaunchAtLoginPreferences::shared(), parent) {}
+
+SettingsRootView::SettingsRootView(PrivacyPreferences& privacy,
+                                   LaunchAtLoginPreferences& launchAtLogin, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Settings"));
+    setFixedSize(windowSize);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setFont(QuibbetBrand::interfaceFont(13));
+    tabs_ = new QTabWidget(this);
+    tabs_->setDocumentMode(true);
+    general_ = new LaunchAtLoginSettings(launchAtLogin);
+    privacy_ = new PrivacySettings(privacy);
+    tabs_->addTab(centredPage(general_), generalTabText);
+    tabs_->addTab(centredPage(privacy_), privacyTabText);
+    layout->addWidget(tabs_);
+}
+
+} // namespace quibbet

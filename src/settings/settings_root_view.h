@@ -1,0 +1,40 @@
+#pragma once
+
+#include "settings/launch_at_login_preferences.h"
+#include "settings/privacy_preferences.h"
+
+#include <QDialog>
+
+class QTabWidget;
+
+namespace quibbet {
+
+class LaunchAtLoginSettings;
+class PrivacySettings;
+
+// The settings window: a "General" tab with launch at login and a "Privacy"
+// tab with the sharing choice.
+class SettingsRootView final : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr QSize windowSize{500, 290};
+    static inline const QString generalTabText = QStringLiteral("General");
+    static inline const QString privacyTabText = QStringLiteral("Privacy");
+
+    // On the shared preferences.
+    explicit SettingsRootView(QWidget* parent = nullptr);
+    SettingsRootView(PrivacyPreferences& privacy, LaunchAtLoginPreferences& launchAtLogin,
+                     QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return tabs_; }
+    LaunchAtLoginSettings* generalPane() const { return general_; }
+    PrivacySettings* privacyPane() const { return privacy_; }
+
+private:
+    QTabWidget* tabs_ = nullptr;
+    LaunchAtLoginSettings* general_ = nullptr;
+    PrivacySettings* privacy_ = nullptr;
+};
+
+} // namespace quibbet

@@ -1,0 +1,200 @@
+#include "settings/xdg_autostart_service.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace quibbet {
+
+namespace {
+
+// An autostart entry is a few hundred bytes; anything far larger is not ours
+// and is not read whole.
+constexpr qint64 entryReadLimit = 64 * 1024;
+
+QString quotedPath(const QString& path) {
+    return QStringLiteral("\u201C%1\u201D").arg(QDir::toNativeSeparators(path));
+}
+
+// What the [Desktop Entry] group says about the entry being switched on:
+// absent when the bytes hold no such group.
+std::optional<bool> entryIsOn(const QByteArray& bytes) {
+    bool inMainGroup = false;
+    bool sawMainGroup = false;
+    bool on = true;
+    for (const QByteArray& rawLine : bytes.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith('#')) {
+            continue;
+        }
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            sawMainGroup = sawMainGroup || inMainGroup;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inMainGroup || equals < 0) {
+            continue;
+        }
+        const QByteArray key = line.left(equals).trimmed();
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        // Hidden=true is the desktop-neutral "deleted"; GNOME's session
+        // settings switch an entry off with its own key instead.
+        if ((key == "Hidden" && value == "true") ||
+            (key == "X-GNOME-Autostart-enabled" && value == "false")) {
+            on = false;
+        }
+    }
+    if (!sawMainGroup) {
+        return std::nullopt;
+    }
+    return on;
+}
+
+} // namespace
+
+QString desktopExecArgument(const QString& argument) {
+    QString quoted = QStringLiteral("\"");
+    for (const QChar ch : argument) {
+        if (ch == u'"' || ch == u'`' || ch == u'$' || ch == u'\\') {
+            quoted += u'\\';
+        } else if (ch == u'%') {
+            // Field codes start with "%"; a literal one is doubled.
+            quoted += u'%';
+        }
+        quoted += ch;
+    }
+    quoted += u'"';
+
+    // The key's value is a string first: its escapes apply on top of the
+    // quoting above.
+    QString escaped;
+    escaped.reserve(quoted.size() + 8);
+    for (const QChar ch : quoted) {
+        if (ch == u'\\') {
+            escaped += QStringLiteral("\\\\");
+        } else if (ch == u'\n') {
+            escaped += QStringLiteral("\\n");
+        } else if (ch == u'\t') {
+            escaped += QStringLiteral("\\t");
+        } else if (ch == u'\r') {
+            escaped += QStringLiteral("\\r");
+        } else {
+            escaped += ch;
+        }
+    }
+    return escaped;
+}
+
+XdgAutostartLaunchAtLoginService::XdgAutostartLaunchAtLoginService()
+    : XdgAutostartLaunchAtLoginService(defaultAutostartFolder(),
+                                       QCoreApplication::applicationFilePath()) {}
+
+XdgAutostartLaunchAtLoginService::XdgAutostartLaunchAtLoginService(QString autostartFolder,
+                                                                   QString executablePath)
+    : folder_(std::move(autostartFolder)), executable_(std::move(executablePath)) {}
+
+QString XdgAutostartLaunchAtLoginService::defaultAutostartFolder() {
+    // The base directory specification ignores relative values.
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString base = !configHome.isEmpty() && QDir::isAbsolutePath(configHome)
+                             ? configHome
+                             : QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/autostart"));
+}
+
+QString XdgAutostartLaunchAtLoginService::entryPath() const {
+    return QDir(folder_).filePath(entryFileName);
+}
+
+QByteArray XdgAutostartLaunchAtLoginService::entryContents(const QString& executablePath) {
+    QByteArray contents;
+    contents += "[Desktop Entry]\n";
+    contents += "Type=Application\n";
+    contents += "Name=Quibbet\n";
+    contents += "Comment=Open Quibbet when you log in\n";
+    contents += "Exec=" + desktopExecArgument(executablePath).toUtf8() + "\n";
+    contents += "Icon=quibbet\n";
+    contents += "Terminal=false\n";
+    contents += "X-GNOME-Autostart-enabled=true\n";
+    return contents;
+}
+
+LaunchAtLoginStatus XdgAutostartLaunchAtLoginService::status() const {
+    const QFileInfo info(entryPath());
+    // A dangling link is there but unreadable, not absent.
+    if (!info.exists() && !info.isSymLink()) {
+        return LaunchAtLoginStatus::notRegistered;
+    }
+    QFile file(info.filePath());
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        return LaunchAtLoginStatus::notFound;
+    }
+    const std::optional<bool> on = entryIsOn(file.read(entryReadLimit));
+    if (!on) {
+        return LaunchAtLoginStatus::notFound;
+    }
+    return *on ? LaunchAtLoginStatus::enabled : LaunchAtLoginStatus::notRegistered;
+}
+
+void XdgAutostartLaunchAtLoginService::registerItem() {
+    if (executable_.isEmpty()) {
+        throw LaunchAtLoginError(QStringLiteral(
+            "Quibbet could not find its own program file, so it cannot be set to open at login."));
+    }
+    if (!QDir().mkpath(folder_)) {
+        throw LaunchAtLoginError(QStringLiteral("The autostart folder %1 could not be created.")
+                                     .arg(quotedPath(folder_)));
+    }
+    // Written beside its final name and renamed into place, so a full disk or
+    // a crash never leaves half an entry behind.
+    QSaveFile file(entryPath());
+    const QByteArray contents = entryContents(executable_);
+    const auto fail = [&] {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw LaunchAtLoginError(QStringLiteral("The autostart entry %1 could not be written: %2.")
+                                     .arg(quotedPath(entryPath()), reason));
+    };
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail();
+    }
+    if (file.write(contents) != contents.size()) {
+        fail();
+    }
+    if (!file.commit()) {
+        throw LaunchAtLoginError(QStringLiteral("The autostart entry %1 could not be written: %2.")
+                                     .arg(quotedPath(entryPath()), file.errorString()));
+    }
+}
+
+void XdgAutostartLaunchAtLoginService::unregisterItem() {
+    const QFileInfo info(entryPath());
+    if (!info.exists() && !info.isSymLink()) {
+        return;
+    }
+    if (info.isDir() && !info.isSymLink()) {
+        throw LaunchAtLoginError(
+            QStringLiteral("%1 is a folder, not an autostart entry, so it was left in place.")
+                .arg(quotedPath(entryPath())));
+    }
+    QFile file(info.filePath());
+    if (!file.remove()) {
+        throw LaunchAtLoginError(QStringLiteral("The autostart entry %1 could not be removed: %2.")
+                                     .arg(quotedPath(entryPath()), file.errorString()));
+    }
+}
+
+void XdgAutostartLaunchAtLoginService::openLoginItems() {
+    // Made first so the file manager has a folder to show.
+    QDir().mkpath(folder_);
+    const auto open = openURL;
+    if (open) {
+        open(QUrl::fromLocalFile(folder_));
+    }
+}
+
+} // namespace quibbet
