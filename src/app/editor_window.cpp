@@ -4,6 +4,7 @@
 #include "geometry/editor_layout.h"
 #include "ui/quibbet_brand.h"
 
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -27,6 +28,20 @@ EditorWindow::EditorWindow(EditorModel& model, QuibbetCommands::Actions actions,
     setCentralWidget(view_);
     resize(EditorLayout::defaultContentSize.toSize() +
            QSize(0, menuBar()->sizeHint().height()));
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    if (shouldClose && !shouldClose(this)) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void EditorWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Queued, so whoever listens sees the window mapped and laid out.
+    QMetaObject::invokeMethod(this, &EditorWindow::contentShown, Qt::QueuedConnection);
 }
 
 AnnotationCanvasView* EditorWindow::canvas() const {

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 namespace quibbet {
 
 class AnnotationCanvasView;
@@ -29,6 +31,17 @@ public:
 
     // The palette the window uses whatever the desktop's theme: light.
     static QPalette lightPalette();
+
+    // Asked before the window closes; false keeps it open. None: it closes.
+    std::function<bool(QWidget*)> shouldClose;
+
+Q_SIGNALS:
+    // The content is on screen (each time the window is shown).
+    void contentShown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     EditorView* view_;

@@ -1,0 +1,321 @@
+#include "app/app_delegate.h"
+
+#include "app/editor_window.h"
+#include "app/quib_menu_bar_icon.h"
+#include "app/quib_menu_bar_menu.h"
+#include "app/tool_shortcut_monitor.h"
+#include "editor/editor_model.h"
+#include "geometry/editor_layout.h"
+#include "performance/performance_telemetry.h"
+#include "platform/build_info.h"
+#include "settings/analytics_consent.h"
+#include "settings/launch_at_login_preferences.h"
+#include "settings/privacy_preferences.h"
+#include "settings/settings_root_view.h"
+#include "telemetry/otlp/open_telemetry_adapter.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace quibbet {
+
+namespace {
+
+Q_LOGGING_CATEGORY(telemetryCategory, "com.quibbet.annotation.telemetry", QtWarningMsg)
+
+TelemetrySettings processEnvironment() {
+    TelemetrySettings settings;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : environment.keys()) {
+        settings[key.toStdString()] = environment.value(key).toStdString();
+    }
+    return settings;
+}
+
+// Runs `task` on the main thread after `delay`, as long as the application
+// is still there.
+void onMainThread(std::chrono::milliseconds delay, std::function<void()> task) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [delay, task = std::move(task)]() mutable {
+            QTimer::singleShot(delay, qApp, std::move(task));
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(EditorModel& editor, Options options)
+    : model_(editor), options_(std::move(options)) {
+    if (!options_.privacy) {
+        options_.privacy = &PrivacyPreferences::shared();
+    }
+    if (!options_.launchAtLogin) {
+        options_.launchAtLogin = &LaunchAtLoginPreferences::shared();
+    }
+    if (!options_.telemetry) {
+        options_.telemetry = &PerformanceTelemetry::shared();
+    }
+}
+
+AppDelegate::~AppDelegate() {
+    if (options_.privacy) {
+        options_.privacy->onChange = nullptr;
+    }
+    if (remoteTelemetry_) {
+        options_.telemetry->configure(nullptr);
+        remoteTelemetry_->discardAndShutdown();
+    }
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    QPointer<AppDelegate> self(this);
+    options_.privacy->onChange = [self](bool sharing) {
+        if (self) {
+            self->configureAnalytics(sharing);
+        }
+    };
+    configureAnalytics(options_.privacy->isSharing());
+    options_.telemetry->start();
+    toolShortcutMonitor_ = std::make_unique<ToolShortcutMonitor>([self] {
+        return self ? self->editor_ : nullptr;
+    });
+    toolShortcutMonitor_->install();
+    // Changes made outside while the application was in the background
+    // (the autostart entry removed by hand) show when it comes back.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive) {
+                    options_.launchAtLogin->refresh();
+                }
+            });
+    if (options_.useTray) {
+        installTray();
+    }
+}
+
+void AppDelegate::installTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Without a tray nothing would keep a closed window reachable, so
+        // closing it quits.
+        QApplication::setQuitOnLastWindowClosed(true);
+        return;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    tray_ = new QSystemTrayIcon(this);
+    tray_->setIcon(QuibMenuBarIcon::icon(QApplication::palette().color(QPalette::WindowText)));
+    tray_->setToolTip(QStringLiteral("Quibbet"));
+    auto* menu = new QuibMenuBarMenu({.openEditor = [this] { bringEditorToFront(); },
+                                      .openImage = [this] { openImageFromTray(); },
+                                      .openSettings = [this] { openSettings(); },
+                                      .quit = [this] { requestQuit(); }});
+    menu->setAccessibleName(QStringLiteral("Quibbet"));
+    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
+    tray_->setContextMenu(menu);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) {
+            bringEditorToFront();
+        }
+    });
+    tray_->show();
+}
+
+void AppDelegate::configureAnalytics(bool sharing) {
+    options_.telemetry->configure(nullptr);
+    if (remoteTelemetry_) {
+        remoteTelemetry_->discardAndShutdown();
+        remoteTelemetry_.reset();
+    }
+    if (!sharing) {
+        return;
+    }
+    const TelemetrySettings environment = TelemetryConfiguration::consentedEnvironment(
+        true, false, options_.isReleaseBuild, options_.builtInEndpoint,
+        options_.environment ? *options_.environment : processEnvironment());
+    OpenTelemetryAdapterServices services;
+    services.mainThread = onMainThread;
+    services.logError = [](std::string_view, std::string_view message) {
+        qCCritical(telemetryCategory).noquote() << QString::fromUtf8(message.data(), qsizetype(message.size()));
+    };
+    services.logWarning = [](std::string_view, std::string_view message) {
+        qCWarning(telemetryCategory).noquote() << QString::fromUtf8(message.data(), qsizetype(message.size()));
+    };
+    services.trustedRootCertificates = options_.trustedRootCertificates;
+    remoteTelemetry_ = OpenTelemetryAdapter::configured(
+        environment, ApplicationBundle{build::version, build::buildNumber}, false,
+        std::move(services));
+    options_.telemetry->configure(remoteTelemetry_);
+    if (remoteTelemetry_) {
+        auto operation = options_.telemetry->beginOperation(TelemetryEvent::analyticsSessionStarted);
+        operation->end({}, std::nullopt, true);
+    }
+}
+
+void AppDelegate::configureEditorWindow(EditorWindow* window) {
+    window->setWindowTitle(QStringLiteral("Quibbet"));
+    editorWindow_ = window;
+    window->shouldClose = [this](QWidget* closing) { return windowShouldClose(closing); };
+    connect(window, &EditorWindow::contentShown, this, &AppDelegate::editorContentShown,
+            Qt::UniqueConnection);
+    if (windowConfigured_) {
+        return;
+    }
+    windowConfigured_ = true;
+    // The first frame: the default size centred where the window would
+    // open, kept inside the screen's free area. Later moves are the user's.
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const std::optional<QRectF> visible =
+        screen ? std::optional<QRectF>(screen->availableGeometry()) : std::nullopt;
+    const QRectF frame =
+        EditorLayout::defaultWindowFrame(QRectF(window->geometry()), visible);
+    window->move(frame.topLeft().toPoint());
+    if (visible) {
+        window->resize(window->size().boundedTo(visible->size().toSize()));
+    }
+}
+
+void AppDelegate::editorContentShown() {
+    if (editor_) {
+        return;
+    }
+    editor_ = &model_;
+    openPendingURLIfNeeded();
+    if (editorWindow_) {
+        AnalyticsConsent* sheet = AnalyticsConsent::presentIfNeeded(editorWindow_, *options_.privacy);
+        if (sheet) {
+            sheet->openURL = options_.openURL;
+        }
+    }
+}
+
+bool AppDelegate::receiveFile(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isAbsolute()) {
+        return false;
+    }
+    if (!editor_) {
+        pendingURL_ = path;
+        return true;
+    }
+    if (!editor_->openImage(path)) {
+        return false;
+    }
+    editor_->setStatusMessage(openedStatusPrefix + QFileInfo(path).fileName());
+    bringEditorToFront();
+    return true;
+}
+
+bool AppDelegate::openFiles(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return false;
+    }
+    return receiveFile(paths.front());
+}
+
+void AppDelegate::openPendingURLIfNeeded() {
+    if (pendingURL_ && editor_) {
+        const QString path = *pendingURL_;
+        pendingURL_.reset();
+        receiveFile(path);
+    }
+}
+
+void AppDelegate::bringEditorToFront() {
+    presentEditorWindow();
+    // The window may only now have become available (or mapped); one more
+    // try shortly after.
+    QPointer<AppDelegate> self(this);
+    QTimer::singleShot(150, this, [self] {
+        if (self) {
+            self->presentEditorWindow();
+        }
+    });
+}
+
+void AppDelegate::presentEditorWindow() {
+    QWidget* window = editorWindow_;
+    if (!window) {
+        window = QApplication::activeWindow();
+    }
+    if (!window) {
+        for (QWidget* candidate : QApplication::topLevelWidgets()) {
+            if (candidate->isVisible() && candidate->isWindow()) {
+                window = candidate;
+                break;
+            }
+        }
+    }
+    if (!window) {
+        return;
+    }
+    if (window->isMinimized()) {
+        window->showNormal();
+    } else {
+        window->show();
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+bool AppDelegate::windowShouldClose(QWidget* window) {
+    if (!editor_) {
+        return true;
+    }
+    if (!editor_->confirmDiscardIfNeeded()) {
+        return false;
+    }
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isWindow() && other->isVisible() &&
+            other->windowType() != Qt::ToolTip && other->windowType() != Qt::Popup) {
+            return true;
+        }
+    }
+    editor_->purgeCanvas();
+    return true;
+}
+
+void AppDelegate::requestQuit() {
+    if (terminationPending_) {
+        return;
+    }
+    if (editor_ && !editor_->confirmDiscardIfNeeded()) {
+        return;
+    }
+    if (!remoteTelemetry_) {
+        Q_EMIT terminate();
+        return;
+    }
+    terminationPending_ = true;
+    options_.telemetry->configure(nullptr);
+    QPointer<AppDelegate> self(this);
+    remoteTelemetry_->shutdown([self] {
+        if (self) {
+            Q_EMIT self->terminate();
+        }
+    });
+}
+
+void AppDelegate::openSettings() {
+    if (!settings_) {
+        settings_ = new SettingsRootView(*options_.privacy, *options_.launchAtLogin);
+        settings_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    settings_->show();
+    settings_->raise();
+    settings_->activateWindow();
+}
+
+void AppDelegate::openImageFromTray() {
+    bringEditorToFront();
+    if (editor_) {
+        editor_->openPanel();
+    } else {
+        model_.openPanel();
+    }
+}
+
+} // namespace quibbet

@@ -1,0 +1,215 @@
+#include "app/app_delegate.h"
+#include "app/editor_window.h"
+#include "editor/fake_editor_services.h"
+#include "platform/settings_store.h"
+#include "settings/analytics_consent.h"
+#include "settings/launch_at_login_preferences.h"
+#include "settings/privacy_preferences.h"
+#include "support/test_support.h"
+#include "telemetry/otlp/trace_receiver.h"
+
+#include <iostream>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quibbet {
+namespace {
+
+class CountingLoginItems final : public LaunchAtLoginServicing {
+public:
+    mutable int statusReads = 0;
+    LaunchAtLoginStatus status() const override {
+        ++statusReads;
+        return LaunchAtLoginStatus::notRegistered;
+    }
+    void registerItem() override {}
+    void unregisterItem() override {}
+    void openLoginItems() override {}
+};
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    QTemporaryDir files;
+    test::TestTelemetry telemetry;
+    std::shared_ptr<test::FakePrompts> prompts = std::make_shared<test::FakePrompts>();
+    EditorModel model{test::fakeServices(prompts, telemetry)};
+    PrivacyPreferences privacy{std::make_shared<InMemorySettingsStore>()};
+    std::shared_ptr<CountingLoginItems> loginItems = std::make_shared<CountingLoginItems>();
+    LaunchAtLoginPreferences launchAtLogin{loginItems};
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<EditorWindow> window;
+    int terminations = 0;
+
+    void SetUp() override {
+        // The sheet stays away unless a test asks for it.
+        privacy.choose(false);
+        makeDelegate({});
+    }
+
+    void makeDelegate(std::optional<TelemetrySettings> environment) {
+        AppDelegate::Options options;
+        options.privacy = &privacy;
+        options.launchAtLogin = &launchAtLogin;
+        options.telemetry = &telemetry.telemetry;
+        options.isReleaseBuild = false;
+        options.environment = environment ? *environment : TelemetrySettings{};
+        options.useTray = false;
+        options.openURL = [](const QUrl&) { return true; };
+        delegate = std::make_unique<AppDelegate>(model, std::move(options));
+        QObject::connect(delegate.get(), &AppDelegate::terminate, [this] { ++terminations; });
+    }
+
+    void showEditor() {
+        window = std::make_unique<EditorWindow>(model);
+        delegate->configureEditorWindow(window.get());
+        window->show();
+        ASSERT_TRUE(test::spinUntil([&] { return delegate->connectedEditor() != nullptr; }));
+    }
+
+    QString image(const QString& name, QColor colour = Qt::red) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = files.filePath(name);
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    }
+};
+
+TEST_F(AppDelegateTest, AFileHandedOverBeforeTheWindowOpensOnceItShows) {
+    const QString path = image(QStringLiteral("early.png"));
+    EXPECT_TRUE(delegate->receiveFile(path));
+    EXPECT_FALSE(model.sourceURL().has_value());
+    showEditor();
+    EXPECT_EQ(model.sourceURL(), std::optional<QString>(path));
+    EXPECT_EQ(model.statusMessage(),
+              std::optional<QString>(QStringLiteral("Opened \u00B7 early.png")));
+}
+
+TEST_F(AppDelegateTest, OnlyTheFirstOfSeveralFilesOpensAndOddLocationsAreRefused) {
+    showEditor();
+    QStringList paths;
+    for (int i = 0; i < 5; ++i) {
+        paths << image(QStringLiteral("shot%1.png").arg(i));
+    }
+    EXPECT_TRUE(delegate->openFiles(paths));
+    EXPECT_EQ(model.sourceURL(), std::optional<QString>(paths.front()));
+    EXPECT_FALSE(delegate->openFiles({}));
+
+    const int revision = model.imageRevision();
+    for (const QString& odd : {QStringLiteral("relative.png"), QStringLiteral(""),
+                               QStringLiteral("https://example.invalid/a.png")}) {
+        EXPECT_FALSE(delegate->receiveFile(odd)) << odd.toStdString();
+    }
+    EXPECT_EQ(model.imageRevision(), revision);
+}
+
+TEST_F(AppDelegateTest, ClosingAsksAboutUnsavedWorkAndPurgesOnlyTheLastWindow) {
+    showEditor();
+    ASSERT_TRUE(model.openImage(image(QStringLiteral("work.png"))));
+    model.previewCanvasNote(QStringLiteral("unsaved"));
+    model.endCanvasNoteEditing();
+    ASSERT_TRUE(model.hasUnsavedChanges());
+
+    // "Continue Editing" keeps the window and the work.
+    prompts->discard = false;
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(prompts->discardQuestions.size(), 1u);
+
+    // With another window showing, the canvas survives the close.
+    prompts->discard = true;
+    QWidget other;
+    other.show();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(model.sourceURL().has_value());
+
+    // As the last window, closing discards the canvas.
+    other.hide();
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(model.sourceURL().has_value());
+    EXPECT_TRUE(model.canvasNote().isEmpty());
+}
+
+TEST_F(AppDelegateTest, QuittingWithoutRemoteTelemetryGoesAtOnce) {
+    delegate->applicationDidFinishLaunching();
+    showEditor();
+    EXPECT_FALSE(delegate->hasRemoteTelemetry());
+    delegate->requestQuit();
+    EXPECT_EQ(terminations, 1);
+
+    // Unsaved work: keeping it cancels the quit.
+    ASSERT_TRUE(model.openImage(image(QStringLiteral("keep.png"))));
+    model.previewCanvasNote(QStringLiteral("x"));
+    model.endCanvasNoteEditing();
+    prompts->discard = false;
+    delegate->requestQuit();
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(AppDelegateTest, ConsentSwitchesRemoteExportAndAQuitWaitsForItsShutdown) {
+    test::TraceReceiver receiver;
+    makeDelegate(TelemetrySettings{
+        {"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(receiver.port())}});
+    delegate->applicationDidFinishLaunching();
+    EXPECT_FALSE(delegate->hasRemoteTelemetry());
+
+    // Consent given: export starts with a session span.
+    privacy.choose(true);
+    ASSERT_TRUE(delegate->hasRemoteTelemetry());
+    showEditor();
+
+    QElapsedTimer clock;
+    clock.start();
+    delegate->requestQuit();
+    EXPECT_TRUE(delegate->isTerminationPending());
+    EXPECT_EQ(terminations, 0);
+    // A second request while waiting asks nothing and changes nothing.
+    delegate->requestQuit();
+    ASSERT_TRUE(test::spinUntil([&] { return terminations == 1; }, 4000));
+    const qint64 waited = clock.elapsed();
+    EXPECT_LE(waited, 2500);
+    ASSERT_TRUE(receiver.waitForCalls(1, std::chrono::milliseconds(1000)));
+    bool sawSession = false;
+    for (const auto& span : receiver.spans()) {
+        sawSession = sawSession || span.name() == "analytics_session_started";
+    }
+    EXPECT_TRUE(sawSession);
+    std::cout << "quit with remote telemetry took " << waited << " ms\n";
+
+    // Withdrawing consent stops export at once.
+    privacy.choose(false);
+    EXPECT_FALSE(delegate->hasRemoteTelemetry());
+}
+
+TEST_F(AppDelegateTest, TheFirstLaunchAsksForConsentOnceTheWindowShows) {
+    PrivacyPreferences fresh{std::make_shared<InMemorySettingsStore>()};
+    AppDelegate::Options options;
+    options.privacy = &fresh;
+    options.launchAtLogin = &launchAtLogin;
+    options.telemetry = &telemetry.telemetry;
+    options.useTray = false;
+    delegate = std::make_unique<AppDelegate>(model, std::move(options));
+    showEditor();
+    ASSERT_TRUE(test::spinUntil([&] {
+        return window->findChild<AnalyticsConsent*>() != nullptr;
+    }));
+    // Both hold on to this test's preferences.
+    window.reset();
+    delegate.reset();
+}
+
+TEST_F(AppDelegateTest, BecomingActiveRereadsLaunchAtLogin) {
+    delegate->applicationDidFinishLaunching();
+    const int before = loginItems->statusReads;
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(loginItems->statusReads, before + 1);
+}
+
+} // namespace
+} // namespace quibbet
