@@ -76,7 +76,6 @@ CanvasNoteToggle::CanvasNoteToggle(QWidget* parent) : QAbstractButton(parent) {
     // Reached with Tab; a click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     setFont(titleFont());
-    setCursor(Qt::PointingHandCursor);
 }
 
 void CanvasNoteToggle::setAppearance(const QString& title, const QString& symbol, bool expanded) {
