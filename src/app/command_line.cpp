@@ -126,7 +126,11 @@ Result parse(const QStringList& arguments, QIODevice& standardInput, qint64 byte
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Annotate an image with arrows, text, blur "
                                                     "and stickers."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    // Not addHelpOption(): its --help-all lists Qt's own options, which this
+    // parser does not take.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Displays this help."));
+    parser.addOption(helpOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The image to open, or - to read an image from "
@@ -136,7 +140,7 @@ Result parse(const QStringList& arguments, QIODevice& standardInput, qint64 byte
         return failure(QStringLiteral("%1\nTry 'quibbet --help' for more information.")
                            .arg(parser.errorText()));
     }
-    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(helpOption)) {
         Result result;
         result.exitStatus = 0;
         result.output = helpText(parser);
@@ -161,8 +165,12 @@ Result parse(const QStringList& arguments, QIODevice& standardInput, qint64 byte
 
 Result parse(const QStringList& arguments) {
     QFile input;
-    // A standard input that cannot be opened reads as empty.
-    static_cast<void>(input.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered));
+    // A terminal, or a standard input that cannot be opened, reads as empty:
+    // `quibbet -` typed without a pipe reports that no image arrived instead
+    // of waiting for the keyboard.
+    if (!::isatty(STDIN_FILENO)) {
+        static_cast<void>(input.open(STDIN_FILENO, QIODevice::ReadOnly | QIODevice::Unbuffered));
+    }
     return parse(arguments, input);
 }
 
