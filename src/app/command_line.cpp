@@ -52,7 +52,7 @@ QString helpText(const QCommandLineParser& parser) {
 // Reads at most `limit` bytes; absent when more arrive.
 std::optional<QByteArray> readBounded(QIODevice& device, qint64 limit) {
     QByteArray data;
-    while (true) {
+    while (device.isReadable()) {
         const qint64 wanted = std::min(readChunkBytes, limit + 1 - data.size());
         const QByteArray chunk = device.read(wanted);
         if (chunk.isEmpty()) {
@@ -63,6 +63,7 @@ std::optional<QByteArray> readBounded(QIODevice& device, qint64 limit) {
             return std::nullopt;
         }
     }
+    return data;
 }
 
 Result readStandardInput(QIODevice& input, qint64 byteLimit) {
