@@ -16,6 +16,7 @@ PACKAGES=(
   fonts-inter fonts-dejavu-core
   xvfb xauth xdotool xclip
   pngcheck imagemagick
+  desktop-file-utils appstream
   unrtf
 )
 

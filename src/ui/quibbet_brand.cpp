@@ -46,6 +46,14 @@ QColor labelColor() {
     return QColor::fromRgbF(0, 0, 0, 0.85f);
 }
 
+QColor secondaryLabelColor() {
+    return QColor::fromRgbF(0, 0, 0, 0.5f);
+}
+
+QColor tertiaryLabelColor() {
+    return QColor::fromRgbF(0, 0, 0, 0.26f);
+}
+
 QColor blended(const QColor& from, const QColor& to, double fraction) {
     const double f = std::clamp(fraction, 0.0, 1.0);
     const auto mix = [f](float a, float b) { return static_cast<float>(a + (b - a) * f); };

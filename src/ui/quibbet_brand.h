@@ -117,6 +117,10 @@ QFont interfaceFont(double size, QFont::Weight weight = QFont::Normal,
 // primary label colour. Light appearance values, fixed like the theme.
 QColor controlBackgroundColor();
 QColor labelColor();
+// Label colours for text of less weight: secondary for hints and captions,
+// tertiary for placeholders.
+QColor secondaryLabelColor();
+QColor tertiaryLabelColor();
 
 // `from` blended toward `to` by `fraction` (0...1), components and alpha.
 QColor blended(const QColor& from, const QColor& to, double fraction);

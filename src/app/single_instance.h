@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+class QLocalSocket;
+
+namespace quibbet {
+
+// One Quibbet per user: the first process listens on a per-user local socket,
+// and a later `quibbet FILE` hands FILE to it and exits.
+//
+// A hand-over is one message: a 4-byte big-endian length, then that many bytes
+// of UTF-8 naming an absolute path (at most maximumPathBytes, no NUL). The
+// server answers a message it accepts with the single byte 0x01 and closes the
+// connection. Anything else (too long, not UTF-8, relative, a NUL byte, bytes
+// after the message, a client that stalls or leaves early) is dropped without
+// an answer and logged once as a warning.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr qsizetype maximumPathBytes = 16 * 1024;
+    // How long a connected client may take to deliver its message.
+    static constexpr int defaultClientTimeoutMs = 2000;
+
+    // The per-user server (defaultServerName()).
+    explicit SingleInstance(QObject* parent = nullptr);
+    // A server under `serverName`: a full socket path, or a bare name that Qt
+    // places in the temporary folder.
+    explicit SingleInstance(QString serverName, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // "$XDG_RUNTIME_DIR/quibbet-<uid>" when the runtime folder is set and
+    // exists, else the bare name "quibbet-<uid>".
+    static QString defaultServerName();
+
+    // Sends `absolutePath` to the running instance; true when it accepted the
+    // path within `timeoutMs`. False when no instance runs, the socket belongs
+    // to another user, the path is not a well-formed message, or time ran out.
+    static bool handOver(const QString& absolutePath, int timeoutMs);
+    static bool handOver(const QString& serverName, const QString& absolutePath, int timeoutMs);
+
+    // The message that hands over `absolutePath`: length prefix and UTF-8.
+    static QByteArray message(const QString& absolutePath);
+
+    // Becomes the running instance. A socket left by a crashed instance (one
+    // that nobody answers on) is removed first. False when another instance
+    // answers (hand the file to it instead) or the socket cannot be made.
+    bool listen();
+    bool isListening() const { return server_.isListening(); }
+    QString serverName() const { return serverName_; }
+    // The socket file's path.
+    QString fullServerName() const;
+
+    void setClientTimeout(int milliseconds) { clientTimeoutMs_ = milliseconds; }
+
+Q_SIGNALS:
+    // A well-formed hand-over arrived.
+    void fileReceived(const QString& absolutePath);
+
+private:
+    void acceptConnections();
+    // Looks at what `socket` delivered so far; `ended` when the client left.
+    void receive(QLocalSocket* socket, bool ended);
+    void drop(QLocalSocket* socket, const char* reason);
+    void finish(QLocalSocket* socket);
+
+    QString serverName_;
+    QLocalServer server_;
+    int clientTimeoutMs_ = defaultClientTimeoutMs;
+};
+
+} // namespace quibbet
