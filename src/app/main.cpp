@@ -1,40 +1,96 @@
+#include "app/app_delegate.h"
+#include "app/command_line.h"
 #include "app/editor_window.h"
+#include "app/single_instance.h"
 #include "editor/dialog_editor_prompts.h"
 #include "editor/editor_model.h"
-#include "performance/performance_telemetry.h"
-#include "platform/local_paths.h"
+#include "platform/build_info.h"
+#include "settings/privacy_preferences.h"
 #include "stickers/sticker_catalog.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include <memory>
 
 using namespace quibbet;
 
+namespace {
+constexpr int handOverTimeoutMs = 3000;
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    // The command line is read before any window system is touched, so
+    // --help, --version and a wrong path work without a display.
+    const CommandLine::Result parsed = CommandLine::parse(argumentsOf(argc, argv));
+    CommandLine::print(parsed);
+    if (parsed.exitStatus) {
+        return *parsed.exitStatus;
+    }
+    // A running Quibbet takes the file and this launch ends.
+    if (parsed.file && SingleInstance::handOver(*parsed.file, handOverTimeoutMs)) {
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quibbet"));
     QApplication::setApplicationName(QStringLiteral("Quibbet"));
+    QApplication::setApplicationVersion(QString::fromUtf8(build::version));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quibbet"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quibbet")));
+
+    SingleInstance instance;
+    if (!instance.listen()) {
+        // Another launch became the instance a moment ago; it takes the file.
+        if (parsed.file && SingleInstance::handOver(*parsed.file, handOverTimeoutMs)) {
+            return 0;
+        }
+    }
 
     auto prompts = std::make_shared<DialogEditorPrompts>();
     EditorServices services;
     services.prompts = prompts;
     EditorModel model(std::move(services));
 
-    EditorWindow window(model);
+    AppDelegate::Options options;
+    options.builtInEndpoint = build::analyticsEndpoint;
+    AppDelegate delegate(model, std::move(options));
+    delegate.applicationDidFinishLaunching();
+    QObject::connect(&delegate, &AppDelegate::terminate, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    QObject::connect(&instance, &SingleInstance::fileReceived, &delegate,
+                     &AppDelegate::receiveFile);
+
+    EditorWindow window(
+        model, {.openSettings = [&delegate] { delegate.openSettings(); },
+                .quit = [&delegate] { delegate.requestQuit(); },
+                .openPrivacyPolicy =
+                    [] { desktopUrlOpener()(PrivacyPreferences::policyURL()); },
+                .uptime = nullptr});
     prompts->setParentWindow(&window);
+    delegate.configureEditorWindow(&window);
+    if (parsed.file) {
+        // Kept until the window's content is up, then opened.
+        delegate.receiveFile(*parsed.file);
+    }
     window.show();
+    if (parsed.standardInputImage) {
+        const QByteArray bytes = *parsed.standardInputImage;
+        QTimer::singleShot(0, &model, [&model, bytes] {
+            model.openDroppedImage(bytes, QString::fromUtf8(CommandLine::standardInputImageName));
+        });
+    }
     // Decode the sticker artwork once the window is up and the loop is idle,
     // so the first sticker command does not wait for it.
     QTimer::singleShot(0, &app, [] { StickerCatalog::warmUp(); });
-    // The local performance log and the stall monitor run for every launch.
-    PerformanceTelemetry::shared().start();
-
-    // A file handed over on the command line opens as soon as the window shows.
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) {
-        model.openImage(LocalPaths::absolute(arguments.at(1)));
-    }
     return QApplication::exec();
 }
