@@ -76,7 +76,8 @@ void ClearCanvasHintBubble::placeAbove(const QRect& anchor, double lift) {
     int x = static_cast<int>(std::lround(centre.x() - size.width() / 2.0));
     const int y = static_cast<int>(std::lround(centre.y() - size.height() / 2.0));
     if (const QWidget* host = parentWidget()) {
-        x = std::clamp(x, 0, std::max(0, host->width() - size.width()));
+        x = std::clamp(x, edgeMargin,
+                       std::max(edgeMargin, host->width() - size.width() - edgeMargin));
     }
     move(x, y);
 }
@@ -103,12 +104,16 @@ ClearCanvasButton::ClearCanvasButton(std::function<void()> purge, QWidget* paren
       hint_(new ClearCanvasHintBubble(parent)) {
     icon_->setFixedSize(side, side);
     quiet_.setSingleShot(true);
+    // A coarse timer may end the wait up to 5 % early; the confirmation
+    // window is a promise to the user, so it is kept to the millisecond.
+    quiet_.setTimerType(Qt::PreciseTimer);
     connect(&quiet_, &QTimer::timeout, this, [this] {
         // Each change of state restarts the wait, so a wait that ends belongs
         // to the state that is shown now.
         changeState(ClearCanvasIconState::idle, settlingDuration, QEasingCurve::OutQuad);
     });
     connect(this, &QAbstractButton::clicked, this, &ClearCanvasButton::handleClick);
+    attachOverlays();
 }
 
 ClearCanvasButton::~ClearCanvasButton() {
@@ -116,15 +121,40 @@ ClearCanvasButton::~ClearCanvasButton() {
     delete hint_.data();
 }
 
-void ClearCanvasButton::setHintHost(QWidget* host) {
-    if (hintHost_) {
-        hintHost_->removeEventFilter(this);
+void ClearCanvasButton::setOverlayHost(QWidget* host) {
+    overlayHost_ = host;
+    attachOverlays();
+}
+
+QWidget* ClearCanvasButton::overlayHost() const {
+    if (overlayHost_ && overlayHost_->isAncestorOf(this)) {
+        return overlayHost_;
     }
-    hintHost_ = host;
-    if (host != nullptr) {
-        host->installEventFilter(this);
+    return parentWidget();
+}
+
+void ClearCanvasButton::attachOverlays() {
+    QWidget* host = overlayHost();
+    for (QWidget* watched : {watchedParent_.data(), overlayHost_.data()}) {
+        if (watched != nullptr) {
+            watched->removeEventFilter(this);
+        }
+    }
+    // The button moves in the host when its parent moves or the host resizes.
+    watchedParent_ = parentWidget();
+    for (QWidget* watched : {watchedParent_.data(), host}) {
+        if (watched != nullptr) {
+            watched->installEventFilter(this);
+        }
+    }
+    if (icon_->parentWidget() != host) {
+        icon_->setParent(host);
+    }
+    if (hint_->parentWidget() != host) {
         hint_->setParent(host);
+        hint_->hide();
     }
+    icon_->setVisible(host != nullptr && isVisibleTo(host));
     updateHint();
 }
 
@@ -218,7 +248,7 @@ void ClearCanvasButton::changeState(ClearCanvasIconState state, double seconds,
 }
 
 void ClearCanvasButton::updateHint() {
-    if (hint_->parentWidget() == nullptr) {
+    if (hint_->parentWidget() == nullptr || hint_->parentWidget() != overlayHost()) {
         return;
     }
     hint_->setText(hintText(state_));
@@ -228,26 +258,22 @@ void ClearCanvasButton::updateHint() {
 }
 
 void ClearCanvasButton::placeOverlays() {
-    if (icon_->parentWidget() == parentWidget() && parentWidget() != nullptr) {
-        icon_->setGeometry(geometry().translated(0, -iconLift));
-        icon_->raise();
+    QWidget* host = overlayHost();
+    if (host == nullptr || icon_->parentWidget() != host || hint_->parentWidget() != host) {
+        return;
     }
-    QWidget* host = hint_->parentWidget();
-    if (host != nullptr && (host == parentWidget() || host->isAncestorOf(this))) {
-        hint_->placeAbove(QRect(mapTo(host, QPoint(0, 0)), size()), hintLift);
-    }
+    const QRect frame(mapTo(host, QPoint(0, 0)), size());
+    icon_->setGeometry(frame.translated(0, -iconLift));
+    icon_->raise();
+    hint_->placeAbove(frame, hintLift);
+    hint_->raise();
 }
 
 bool ClearCanvasButton::event(QEvent* event) {
     const bool handled = ToolbarActionButton::event(event);
     switch (event->type()) {
     case QEvent::ParentChange:
-        icon_->setParent(parentWidget());
-        if (!hintHost_) {
-            hint_->setParent(parentWidget());
-        }
-        icon_->setVisible(parentWidget() != nullptr && isVisibleTo(parentWidget()));
-        placeOverlays();
+        attachOverlays();
         break;
     case QEvent::Move:
     case QEvent::Resize:
@@ -274,9 +300,16 @@ bool ClearCanvasButton::event(QEvent* event) {
 }
 
 bool ClearCanvasButton::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == hintHost_ &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
-        placeOverlays();
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+        if (watched == watchedParent_ || watched == overlayHost()) {
+            placeOverlays();
+        }
+        break;
+    default:
+        break;
     }
     return ToolbarActionButton::eventFilter(watched, event);
 }

@@ -37,6 +37,8 @@ public:
 
     static constexpr double horizontalPadding = 8;
     static constexpr double verticalPadding = 5;
+    // The least room kept between the bubble and its host's edges.
+    static constexpr int edgeMargin = 4;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,8 +53,9 @@ private:
 // settles back. An armed button that is not clicked again disarms by itself.
 //
 // The bin icon and the hint bubble are drawn outside the button's square (the
-// icon sits 4 higher, the bubble floats above), so they are siblings laid
-// over it in the button's parent and the given hint host.
+// icon sits 4 higher, the bubble floats above), so they are not its children
+// but are laid over it in an overlay host: a widget that holds the button and
+// has room above it (the settings row), else the button's parent.
 class ClearCanvasButton final : public ToolbarActionButton {
     Q_OBJECT
 
@@ -73,9 +76,8 @@ public:
     ClearCanvasIconState state() const { return state_; }
     BurningBinIcon* icon() const { return icon_; }
     ClearCanvasHintBubble* hintBubble() const { return hint_; }
-    // Where the hint bubble floats: a widget that holds the button and has
-    // room above it (the settings row).
-    void setHintHost(QWidget* host);
+    // Where the bin and the hint are laid over the button; an ancestor of it.
+    void setOverlayHost(QWidget* host);
 
     // The wait that returns the state to idle, and whether it is running.
     Milliseconds quietPeriod(ClearCanvasIconState state) const;
@@ -101,13 +103,17 @@ private:
     // starts the quiet period that belongs to it.
     void changeState(ClearCanvasIconState state, double seconds, QEasingCurve::Type curve);
     void updateHint();
+    QWidget* overlayHost() const;
+    // Moves the overlays into the host and watches what moves the button in it.
+    void attachOverlays();
     void placeOverlays();
 
     std::function<void()> purge_;
     ClearCanvasIconState state_ = ClearCanvasIconState::idle;
     QPointer<BurningBinIcon> icon_;
     QPointer<ClearCanvasHintBubble> hint_;
-    QPointer<QWidget> hintHost_;
+    QPointer<QWidget> overlayHost_;
+    QPointer<QWidget> watchedParent_;
     QTimer quiet_;
     Milliseconds armedPeriod_ = armedQuietPeriod;
     Milliseconds completedPeriod_ = completedQuietPeriod;

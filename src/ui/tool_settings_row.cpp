@@ -50,7 +50,7 @@ ToolSettingsRow::ToolSettingsRow(EditorModel* model, QWidget* parent)
     actionRow->addWidget(new ToolbarActionRule(actions), 0, Qt::AlignVCenter);
     actionRow->addWidget(clear_, 0, Qt::AlignVCenter);
     row->addWidget(actions, 0, Qt::AlignVCenter);
-    clear_->setHintHost(this);
+    clear_->setOverlayHost(this);
 
     connect(undo_, &QAbstractButton::clicked, this, [this] {
         if (model_) {

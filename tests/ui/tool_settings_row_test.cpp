@@ -594,8 +594,11 @@ TEST_F(ToolSettingsRowTest, TheHintFloatsAboveTheBinInsideTheRow) {
     // The bin is the last thing in the row: the bubble, wider than the
     // button, stays inside the row instead of being cut off.
     EXPECT_GT(hint->width(), button.width());
-    EXPECT_LE(hint->geometry().right(), row->width() - 1);
+    EXPECT_LE(hint->geometry().right(), row->width() - 1 - ClearCanvasHintBubble::edgeMargin);
     EXPECT_TRUE(row->rect().contains(hint->geometry()));
+    // The bin rides 4 above its button, in the row, so nothing cuts its lid.
+    EXPECT_EQ(clear->icon()->parentWidget(), row);
+    EXPECT_EQ(clear->icon()->geometry(), button.translated(0, -4));
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(clear, &leave);
