@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <vector>
+
 namespace quibbet {
 
 ToolSettingsRow::ToolSettingsRow(EditorModel* model, QWidget* parent)
@@ -141,6 +143,41 @@ void ToolSettingsRow::rebuildControls() {
     static_cast<QHBoxLayout*>(controlsHost_->layout())
         ->addWidget(controls_, 0, Qt::AlignLeft | Qt::AlignVCenter);
     controls_->show();
+    placeControlsInTabOrder();
+}
+
+void ToolSettingsRow::placeControlsInTabOrder() {
+    std::vector<QWidget*> focusable;
+    // Children come in the order they were made, which is left to right.
+    for (QWidget* widget : controls_->findChildren<QWidget*>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+            focusable.push_back(widget);
+        }
+    }
+    if (focusable.empty()) {
+        return;
+    }
+    // The widget that takes focus before undo, not counting the controls of
+    // this or the group being replaced (both are in controlsHost_).
+    QWidget* previous = undo_->previousInFocusChain();
+    while (previous != undo_ && ((previous->focusPolicy() & Qt::TabFocus) == 0 ||
+                                 controlsHost_->isAncestorOf(previous))) {
+        previous = previous->previousInFocusChain();
+    }
+    if (previous == undo_) {
+        // Nothing else takes focus: the actions simply follow the controls.
+        previous = focusable.back();
+        for (QWidget* action : {static_cast<QWidget*>(undo_), static_cast<QWidget*>(redo_),
+                                static_cast<QWidget*>(clear_)}) {
+            QWidget::setTabOrder(previous, action);
+            previous = action;
+        }
+        return;
+    }
+    for (QWidget* widget : focusable) {
+        QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 void ToolSettingsRow::paintEvent(QPaintEvent*) {

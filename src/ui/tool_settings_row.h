@@ -58,6 +58,9 @@ private:
     // context, else the current values; and the undo and redo buttons.
     void synchronize();
     void rebuildControls();
+    // Puts the new controls into the keyboard order before undo, where they
+    // stand on screen; new widgets would otherwise join at the end.
+    void placeControlsInTabOrder();
 
     QPointer<EditorModel> model_;
     QWidget* controlsHost_;

@@ -15,7 +15,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -527,6 +529,41 @@ TEST_F(ToolSettingsRowTest, ActionButtonsTakeFocusByKeyboardAndEaseTheirLooks) {
             return redo->drawnSurface() == ToolbarActionSurface{0.055, 0};
         },
         2000));
+}
+
+TEST(ToolSettingsRowFocusTest, TabGoesThroughTheControlsThenTheActions) {
+    test::TestTelemetry telemetry;
+    EditorModel model{test::fakeServices(std::make_shared<test::FakePrompts>(), telemetry)};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    before->setObjectName(QStringLiteral("before"));
+    auto* row = new ToolSettingsRow(&model, &window);
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    after->setObjectName(QStringLiteral("after"));
+    column->addWidget(before);
+    column->addWidget(row);
+    column->addWidget(after);
+    window.resize(1200, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    model.addAnnotation(shape(AnnotationKind::square)); // a new context, and undo
+    QApplication::processEvents();
+
+    // Named by identifier or accessible name, as assistive technology reads them.
+    auto tabFrom = [](QWidget* from) {
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        return focused == nullptr ? std::string("none")
+                                  : (focused->objectName().isEmpty() ? focused->accessibleName()
+                                                                     : focused->objectName())
+                                        .toStdString();
+    };
+    EXPECT_EQ(tabFrom(before), "stroke-slider");
+    EXPECT_EQ(tabFrom(row->controls()->findChild<QWidget*>(QStringLiteral("palette-E77C61"))),
+              "undo");
+    EXPECT_EQ(tabFrom(row->clearCanvasButton()), "after");
 }
 
 TEST_F(ToolSettingsRowTest, ClearCanvasNeedsASecondClickWithinTheQuietPeriod) {
