@@ -7,8 +7,6 @@
 namespace quibbet {
 
 ChromeFade::ChromeFade(QObject* parent) : QObject(parent) {
-    animation_.setDuration(int(std::lround(QuibbetBrand::Motion::feedback * 1000)));
-    animation_.setEasingCurve(QEasingCurve::OutQuad);
     connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         value_ = value.toDouble();
         Q_EMIT changed();
@@ -16,16 +14,23 @@ ChromeFade::ChromeFade(QObject* parent) : QObject(parent) {
 }
 
 void ChromeFade::setTarget(double target, bool animated) {
+    setTarget(target, animated ? QuibbetBrand::Motion::feedback : 0, QEasingCurve::OutQuad);
+}
+
+void ChromeFade::setTarget(double target, double seconds, QEasingCurve::Type curve) {
     if (target == target_) {
         return;
     }
     target_ = target;
     animation_.stop();
-    if (!animated) {
+    const int milliseconds = seconds > 0 ? int(std::lround(seconds * 1000)) : 0;
+    if (milliseconds <= 0) {
         value_ = target;
         Q_EMIT changed();
         return;
     }
+    animation_.setDuration(milliseconds);
+    animation_.setEasingCurve(curve);
     animation_.setStartValue(value_);
     animation_.setEndValue(target);
     animation_.start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QObject>
 #include <QVariantAnimation>
 
@@ -18,6 +19,10 @@ public:
     double target() const { return target_; }
     // Moves towards `target`; at once when `animated` is false.
     void setTarget(double target, bool animated = true);
+    // Moves towards `target` over `seconds` along `curve`; at once when
+    // `seconds` is not positive. For changes with a timing of their own
+    // (a confirmation arming, a state settling back).
+    void setTarget(double target, double seconds, QEasingCurve::Type curve);
 
 Q_SIGNALS:
     void changed();

@@ -69,6 +69,14 @@ void ToolbarNumericControl::setValue(double value) {
     push();
 }
 
+void ToolbarNumericControl::setCenterValue(double centerValue) {
+    if (centerValue == centerValue_) {
+        return;
+    }
+    centerValue_ = centerValue;
+    push();
+}
+
 void ToolbarNumericControl::setReduceMotion(bool reduceMotion) {
     reduceMotion_ = reduceMotion;
     push();

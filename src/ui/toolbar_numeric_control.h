@@ -28,6 +28,10 @@ public:
     double value() const { return value_; }
     void setValue(double value);
     void setReduceMotion(bool reduceMotion);
+    // The value at the middle of the track (it follows the canvas zoom for
+    // sizes given in view points).
+    double centerValue() const { return centerValue_; }
+    void setCenterValue(double centerValue);
 
     QLineEdit* numberField() const { return field_; }
     NativeToolbarSlider* slider() const { return slider_; }
