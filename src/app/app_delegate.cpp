@@ -259,6 +259,13 @@ void AppDelegate::presentEditorWindow() {
     }
     window->raise();
     window->activateWindow();
+    // A sheet open over the window (the consent question, an alert) stays
+    // on top and keeps the keyboard, also where no window manager keeps
+    // dialogs above their parents.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 bool AppDelegate::windowShouldClose(QWidget* window) {

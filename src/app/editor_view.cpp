@@ -81,6 +81,9 @@ EditorView::EditorView(EditorModel* model, Options options, QWidget* parent)
             [this] { QTimer::singleShot(0, this, &EditorView::showAlertIfNeeded); });
     refreshToolButtons();
     refreshSurface();
+    // Keys go to the canvas first (Space to pan, Delete, Escape), not to the
+    // first tool button.
+    canvas_->setFocus(Qt::OtherFocusReason);
 }
 
 EditorView::~EditorView() = default;
