@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QScreen>
+#include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -100,13 +101,13 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::installTray() {
+    // Quitting is always this delegate's decision: with a tray the
+    // application stays when the window closes, without one the close quits
+    // through requestQuit's telemetry wait.
+    QApplication::setQuitOnLastWindowClosed(false);
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Without a tray nothing would keep a closed window reachable, so
-        // closing it quits.
-        QApplication::setQuitOnLastWindowClosed(true);
         return;
     }
-    QApplication::setQuitOnLastWindowClosed(false);
     tray_ = new QSystemTrayIcon(this);
     tray_->setIcon(QuibMenuBarIcon::icon(QApplication::palette().color(QPalette::WindowText)));
     tray_->setToolTip(QStringLiteral("Quibbet"));
@@ -185,6 +186,7 @@ void AppDelegate::editorContentShown() {
     }
     editor_ = &model_;
     openPendingURLIfNeeded();
+    tellOnceThatClosingQuits();
     if (editorWindow_) {
         AnalyticsConsent* sheet = AnalyticsConsent::presentIfNeeded(editorWindow_, *options_.privacy);
         if (sheet) {
@@ -282,7 +284,24 @@ bool AppDelegate::windowShouldClose(QWidget* window) {
         }
     }
     editor_->purgeCanvas();
+    if (options_.useTray && !tray_) {
+        // Nothing keeps a closed window reachable without a tray: the
+        // application ends, once remote telemetry has been handed its data.
+        QTimer::singleShot(0, this, [this] { quitAfterAsking(); });
+    }
     return true;
+}
+
+void AppDelegate::tellOnceThatClosingQuits() {
+    if (!options_.useTray || tray_ || !editor_ || editor_->statusMessage()) {
+        return;
+    }
+    QSettings settings;
+    if (settings.value(noTrayNoticeKey).toBool()) {
+        return;
+    }
+    settings.setValue(noTrayNoticeKey, true);
+    editor_->setStatusMessage(noTrayNotice);
 }
 
 void AppDelegate::requestQuit() {
@@ -290,6 +309,13 @@ void AppDelegate::requestQuit() {
         return;
     }
     if (editor_ && !editor_->confirmDiscardIfNeeded()) {
+        return;
+    }
+    quitAfterAsking();
+}
+
+void AppDelegate::quitAfterAsking() {
+    if (terminationPending_) {
         return;
     }
     if (!remoteTelemetry_) {

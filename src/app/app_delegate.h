@@ -53,6 +53,9 @@ public:
     };
 
     static inline const QString openedStatusPrefix = QStringLiteral("Opened \u00B7 ");
+    static inline const QString noTrayNotice =
+        QStringLiteral("No system tray here: closing the window quits Quibbet.");
+    static inline const QString noTrayNoticeKey = QStringLiteral("noTrayNoticeShown.v1");
 
     explicit AppDelegate(EditorModel& editor, Options options);
     ~AppDelegate() override;
@@ -103,6 +106,10 @@ private:
     QPointer<SettingsRootView> settings_;
 
     void configureAnalytics(bool sharing);
+    // The quit once any question was answered: at once, or after remote
+    // telemetry shut down.
+    void quitAfterAsking();
+    void tellOnceThatClosingQuits();
     void presentEditorWindow();
     void editorContentShown();
     void installTray();

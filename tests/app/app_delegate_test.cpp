@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSettings>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,14 +53,14 @@ protected:
         makeDelegate({});
     }
 
-    void makeDelegate(std::optional<TelemetrySettings> environment) {
+    void makeDelegate(std::optional<TelemetrySettings> environment, bool useTray = false) {
         AppDelegate::Options options;
         options.privacy = &privacy;
         options.launchAtLogin = &launchAtLogin;
         options.telemetry = &telemetry.telemetry;
         options.isReleaseBuild = false;
         options.environment = environment ? *environment : TelemetrySettings{};
-        options.useTray = false;
+        options.useTray = useTray;
         options.openURL = [](const QUrl&) { return true; };
         delegate = std::make_unique<AppDelegate>(model, std::move(options));
         QObject::connect(delegate.get(), &AppDelegate::terminate, [this] { ++terminations; });
@@ -202,6 +204,28 @@ TEST_F(AppDelegateTest, TheFirstLaunchAsksForConsentOnceTheWindowShows) {
     // Both hold on to this test's preferences.
     window.reset();
     delegate.reset();
+}
+
+TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowQuitsAndSaysSoOnce) {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        GTEST_SKIP() << "this desktop has a tray";
+    }
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    makeDelegate({}, true);
+    delegate->applicationDidFinishLaunching();
+    showEditor();
+    EXPECT_EQ(model.statusMessage(), std::optional<QString>(AppDelegate::noTrayNotice));
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(test::spinUntil([&] { return terminations == 1; }));
+
+    // The next launch says nothing.
+    model.setStatusMessage(std::nullopt);
+    makeDelegate({}, true);
+    delegate->applicationDidFinishLaunching();
+    showEditor();
+    QTest::qWait(50);
+    EXPECT_FALSE(model.statusMessage().has_value());
 }
 
 TEST_F(AppDelegateTest, BecomingActiveRereadsLaunchAtLogin) {
