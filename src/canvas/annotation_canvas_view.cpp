@@ -83,6 +83,14 @@ AnnotationCanvasView::~AnnotationCanvasView() {
 }
 
 void AnnotationCanvasView::bind(EditorModel* model) {
+    if (model_ && model_ != model) {
+        // Typing in progress belongs to the model being left; then that
+        // model's hooks stop reaching this canvas, which now shows another.
+        finishTextEditing();
+        model_->adjustCanvasZoom = nullptr;
+        model_->commitInlineTextEditing = nullptr;
+        model_->editSelectedStickerMessage = nullptr;
+    }
     model_ = model;
     setAcceptDrops(true);
     ensureStickerNoteSideButtons();

@@ -22,6 +22,34 @@ TEST_F(CanvasBridgeTest, TheFirstUpdateRefreshesEvenWithoutAChange) {
     EXPECT_EQ(fresh.update(), Update::none);
 }
 
+TEST_F(CanvasBridgeTest, AnotherModelTakesOverTheCanvasCompletely) {
+    EditorModel other{fakeServices(prompts, telemetry)};
+    QImage wide(800, 200, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    const QString widePath = files.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(wide.save(widePath));
+    ASSERT_TRUE(other.openImage(widePath));
+
+    bridge->setModel(&other);
+    EXPECT_EQ(view->model(), &other);
+    EXPECT_EQ(view->blurCache().imageRevision(), other.imageRevision());
+    // The canvas now shows the other image: 800 x 200 fitted into 960 x 760.
+    EXPECT_EQ(view->imageRect().size(), QSizeF(800, 200));
+    // The new model's hooks reach the canvas; the old model's no longer do.
+    EXPECT_TRUE(other.editSelectedStickerMessage);
+    EXPECT_FALSE(model.editSelectedStickerMessage);
+    EXPECT_FALSE(model.adjustCanvasZoom);
+
+    // Changes of the old model leave the canvas alone; the new one's reach it.
+    const QRectF shown = view->imageRect();
+    model.purgeCanvas();
+    EXPECT_EQ(view->imageRect(), shown);
+    EXPECT_EQ(view->model(), &other);
+    other.purgeCanvas();
+    EXPECT_EQ(view->blurCache().imageRevision(), other.imageRevision());
+    EXPECT_NE(view->imageRect(), shown);
+}
+
 TEST_F(CanvasBridgeTest, OnlyWhatChangedIsRefreshed) {
     const Annotation square =
         place(Annotation{.kind = AnnotationKind::square, .rect = QRectF(100, 100, 50, 50)});
