@@ -4,7 +4,12 @@
 #include "geometry/sticker_note_geometry.h"
 #include "geometry/text_annotation_layout.h"
 
+#include "rendering/text_shadow_painter.h"
+
+#include <QGlyphRun>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QRawFont>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -48,6 +53,17 @@ void InlineTextEditor::place(const Annotation& annotation, const QRectF& viewRec
     QColor background = Qt::white;
     background.setAlphaF(0.92f);
     const QSizeF padding = annotation.textAppearance.padding;
+    const double s = usableScale(displayScale);
+    const TextAnnotationLayout::TextAttributes attributes = TextAnnotationLayout::attributes(annotation);
+    outline_ = attributes.outline;
+    if (outline_) {
+        outline_->width *= s;
+    }
+    shadow_ = attributes.shadow;
+    if (shadow_) {
+        shadow_->blurRadius *= s;
+        shadow_->offset *= s;
+    }
     apply(
         Look{.font = TextAnnotationLayout::font(annotation),
              .color = annotation.color.toQColor(),
@@ -64,6 +80,8 @@ void InlineTextEditor::place(const Annotation& annotation, const QRectF& viewRec
 
 void InlineTextEditor::placeStickerMessage(const StickerAnnotationData& sticker,
                                            const QRectF& viewRect, double displayScale) {
+    outline_.reset();
+    shadow_.reset();
     apply(Look{.font = StickerNoteGeometry::noteFont(sticker),
                .color = sticker.messageColor.toQColor(),
                .padding = {},
@@ -177,6 +195,60 @@ QList<int> InlineTextEditor::lineStarts() const {
         }
     }
     return starts;
+}
+
+QPainterPath InlineTextEditor::glyphOutlines() const {
+    QPainterPath outlines;
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF bounds = blockBoundingGeometry(block).translated(offset);
+        if (bounds.top() > viewport()->height()) {
+            break;
+        }
+        const QTextLayout* layout = block.layout();
+        if (!layout) {
+            continue;
+        }
+        const QPointF origin = bounds.topLeft() + layout->position();
+        // Line by line: the layout's own glyphRuns() comes back empty for a
+        // text edit's block layouts (Qt 6.4); its lines' runs hold the glyphs.
+        for (int line = 0; line < layout->lineCount(); ++line) {
+            for (const QGlyphRun& run : layout->lineAt(line).glyphRuns()) {
+                const QRawFont font = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> positions = run.positions();
+                for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+                    outlines.addPath(
+                        font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+                }
+            }
+        }
+    }
+    return outlines;
+}
+
+void InlineTextEditor::paintEvent(QPaintEvent* event) {
+    if (!outline_ && !shadow_) {
+        QPlainTextEdit::paintEvent(event);
+        return;
+    }
+    // As the drawn text: the shadow under the glyphs, the fill (the
+    // editor's own text, with caret and selection), the outline on top.
+    const QPainterPath glyphs = glyphOutlines();
+    const double outlineWidth = outline_ ? outline_->width : 0;
+    if (shadow_) {
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintPathShadow(painter, glyphs, outlineWidth, shadow_->color, shadow_->blurRadius,
+                        shadow_->offset);
+    }
+    QPlainTextEdit::paintEvent(event);
+    if (outline_ && outlineWidth > 0) {
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.strokePath(glyphs, QPen(outline_->color, outlineWidth, Qt::SolidLine, Qt::RoundCap,
+                                        Qt::RoundJoin));
+    }
 }
 
 void InlineTextEditor::keyPressEvent(QKeyEvent* event) {

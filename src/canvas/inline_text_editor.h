@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/annotation.h"
+#include "geometry/text_annotation_layout.h"
 
 #include <QPlainTextEdit>
 
@@ -30,12 +31,16 @@ public:
     // character in the text.
     QList<int> lineStarts() const;
 
+    // The outlines of the glyphs shown now, in viewport coordinates.
+    QPainterPath glyphOutlines() const;
+
 Q_SIGNALS:
     // Escape, or the editor lost focus: the edit ends.
     void editingEnded();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
@@ -46,6 +51,11 @@ private:
         double wrapWidth;   // canvas pixels
         QString frameStyle; // background and border
     };
+    // The text appearance's outline and shadow, in view points: drawn
+    // around the editor's own text so it looks as it will when drawn.
+    std::optional<TextAnnotationLayout::TextOutline> outline_;
+    std::optional<TextAnnotationLayout::TextShadow> shadow_;
+
     void apply(const Look& look, const QRectF& viewRect, double displayScale);
     void setStyleSheetIfChanged(const QString& styleSheet);
     // Letter spacing that makes `shown` (the canvas font at s times its size)

@@ -146,6 +146,54 @@ TEST_F(CanvasTextEditingTest, TheEditorShowsTheTextAtTheCanvasScale) {
     EXPECT_NEAR(QFontInfo(editor()->font()).pixelSize(), 60, 1);
 }
 
+TEST_F(CanvasTextEditingTest, TheEditorOutlinesItsTextWhereTheDrawnTextIsOutlined) {
+    // Red text, outlined in white and shadowed or not: the editor's glyphs
+    // lie where the drawn ones do, and the white outline eats into the red.
+    const auto redPixelsWhileEditing = [&](bool outlined) {
+        Annotation text{.kind = AnnotationKind::text,
+                        .rect = QRectF(20, 20, 300, 70),
+                        .text = QStringLiteral("Edge"),
+                        .fontSize = 40};
+        text.color = RGBA{1, 0, 0, 1};
+        text.textAppearance.outlinesText = outlined;
+        text.textAppearance.shadowsText = outlined;
+        text = place(text);
+        model.setActiveTool(AnnotationTool::select);
+        send(QEvent::MouseButtonDblClick, at(60, 40), Qt::LeftButton, Qt::LeftButton);
+        release(at(60, 40));
+        auto* inline_ = qobject_cast<InlineTextEditor*>(editor());
+        EXPECT_NE(inline_, nullptr);
+        if (!inline_) {
+            return -1;
+        }
+        // Canvas point (x, y) is view point imageOrigin + (x, y); the
+        // viewport sits at the editor's place plus its margins.
+        const QPainterPath drawn = TextAnnotationLayout::wrappedText(text).glyphOutlines(
+            TextAnnotationLayout::contentRect(text).topLeft() + imageOrigin);
+        const QPointF viewportOrigin =
+            inline_->mapTo(view.get(), inline_->viewport()->geometry().topLeft());
+        const QRectF shown = inline_->glyphOutlines().boundingRect().translated(viewportOrigin);
+        EXPECT_NEAR(shown.left(), drawn.boundingRect().left(), 1.5);
+        EXPECT_NEAR(shown.top(), drawn.boundingRect().top(), 1.5);
+        EXPECT_NEAR(shown.width(), drawn.boundingRect().width(), 2);
+
+        const QImage pixels = inline_->viewport()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                const QColor c = pixels.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        }
+        finish();
+        return red;
+    };
+    const int plainRed = redPixelsWhileEditing(false);
+    const int outlinedRed = redPixelsWhileEditing(true);
+    EXPECT_GT(plainRed, 100);
+    EXPECT_LT(outlinedRed, plainRed * 0.9);
+}
+
 TEST_F(CanvasTextEditingTest, InputMethodsCommitTextAndShowPreEdits) {
     model.setActiveTool(AnnotationTool::text);
     press(at(50, 50));
