@@ -2,6 +2,7 @@
 
 #include "ui/quibbet_brand.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,6 +32,33 @@ ToolbarBooleanSwitch::ToolbarBooleanSwitch(const QString& title, const QString& 
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setFont(interfaceFont(12));
+    for (ChromeFade* fade : {&hoverWash_, &focusLook_}) {
+        connect(fade, &ChromeFade::changed, this, qOverload<>(&QWidget::update));
+    }
+}
+
+void ToolbarBooleanSwitch::updateChrome() {
+    const bool enabled = isEnabled();
+    // Hover wins over focus for the background, as the row's buttons do.
+    hoverWash_.setTarget(enabled && hovered_ ? 1 : 0, !reduceMotion_);
+    focusLook_.setTarget(enabled && hasFocus() ? 1 : 0, !reduceMotion_);
+}
+
+void ToolbarBooleanSwitch::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    updateChrome();
+}
+
+void ToolbarBooleanSwitch::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    updateChrome();
+}
+
+void ToolbarBooleanSwitch::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        updateChrome();
+    }
 }
 
 QSize ToolbarBooleanSwitch::sizeHint() const {
@@ -50,33 +78,36 @@ void ToolbarBooleanSwitch::nextCheckState() {
 void ToolbarBooleanSwitch::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
     hovered_ = true;
+    updateChrome();
     const auto callback = setHover;
     callback(true);
-    update();
 }
 
 void ToolbarBooleanSwitch::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
     hovered_ = false;
+    updateChrome();
     const auto callback = setHover;
     callback(false);
-    update();
 }
 
 void ToolbarBooleanSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool enabled = isEnabled();
-    const bool focused = hasFocus() && enabled;
-    if (!enabled) {
+    if (!isEnabled()) {
         painter.setOpacity(0.5);
     }
     QPainterPath background;
     background.addRoundedRect(QRectF(rect()), 6, 6);
-    if (enabled && focused && !hovered_) {
-        painter.fillPath(background, withOpacity(Theme::action, 0.1));
-    } else if (enabled && hovered_) {
-        painter.fillPath(background, withOpacity(Theme::text, 0.055));
+    // The focus tint shows where the hover wash does not: blended from one
+    // to the other as both ease.
+    const double hover = hoverWash_.value();
+    const double focus = focusLook_.value() * (1 - hover);
+    if (focus > 0) {
+        painter.fillPath(background, withOpacity(Theme::action, 0.1 * focus));
+    }
+    if (hover > 0) {
+        painter.fillPath(background, withOpacity(Theme::text, 0.055 * hover));
     }
 
     painter.setFont(font());
@@ -95,10 +126,10 @@ void ToolbarBooleanSwitch::paintEvent(QPaintEvent*) {
     painter.setBrush(controlBackgroundColor());
     painter.drawEllipse(QRectF(knobX, track.top() + 1.5, knobSide, knobSide));
 
-    if (focused) {
+    if (focusLook_.value() > 0) {
         // The focus circle sits over the trailing end of the switch.
         const QPointF centre(track.right() - track.height() / 2, track.center().y());
-        painter.setPen(QPen(Theme::action.color(), 1.5));
+        painter.setPen(QPen(withOpacity(Theme::action, focusLook_.value()), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(centre, 11 - 0.75, 11 - 0.75);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/chrome_fade.h"
+
 #include <QAbstractButton>
 
 #include <functional>
@@ -21,6 +23,11 @@ public:
     bool isOn() const { return isChecked(); }
     void setOnFromOwner(bool on) { setChecked(on); }
     bool isHovered() const { return hovered_; }
+    // The hover wash and the focus look as drawn now (0 to 1); they ease
+    // to each new state unless motion is reduced.
+    double hoverWash() const { return hoverWash_.value(); }
+    double focusLook() const { return focusLook_.value(); }
+    void setReduceMotion(bool reduceMotion) { reduceMotion_ = reduceMotion; }
 
     QSize sizeHint() const override;
 
@@ -28,11 +35,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void nextCheckState() override;
 
 private:
     std::function<void(bool)> setOn_;
     bool hovered_ = false;
+    bool reduceMotion_ = false;
+    ChromeFade hoverWash_;
+    ChromeFade focusLook_;
+
+    // Points the fades at the current hover and focus.
+    void updateChrome();
 };
 
 } // namespace quibbet

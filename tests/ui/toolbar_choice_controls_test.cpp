@@ -241,6 +241,38 @@ TEST_F(ChoiceTest, SwitchAsksTheOwnerAndNamesItself) {
     EXPECT_EQ(toggle->objectName(), QStringLiteral("text-background"));
 }
 
+TEST_F(ChoiceTest, SwitchEasesItsHoverAndFocusLooks) {
+    auto* toggle = new ToolbarBooleanSwitch(QStringLiteral("Border"), QStringLiteral("textBorder"),
+                                            false, [](bool) {});
+    show(toggle);
+    // Showing may already have put the pointer over it: start from rest.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(toggle, &leave);
+    ASSERT_TRUE(test::spinUntil([&] { return toggle->hoverWash() == 0; }));
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), toggle->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(toggle, &enter);
+    EXPECT_LT(toggle->hoverWash(), 1); // eases in, does not jump
+    EXPECT_TRUE(test::spinUntil([&] { return toggle->hoverWash() == 1; }));
+    QApplication::sendEvent(toggle, &leave);
+    EXPECT_GT(toggle->hoverWash(), 0);
+    EXPECT_TRUE(test::spinUntil([&] { return toggle->hoverWash() == 0; }));
+
+    toggle->clearFocus();
+    ASSERT_TRUE(test::spinUntil([&] { return toggle->focusLook() == 0; }));
+    toggle->setFocus();
+    ASSERT_TRUE(toggle->hasFocus());
+    EXPECT_LT(toggle->focusLook(), 1);
+    EXPECT_TRUE(test::spinUntil([&] { return toggle->focusLook() == 1; }));
+
+    // Without motion the looks change at once.
+    toggle->setReduceMotion(true);
+    toggle->clearFocus();
+    EXPECT_EQ(toggle->focusLook(), 0);
+    QApplication::sendEvent(toggle, &enter);
+    EXPECT_EQ(toggle->hoverWash(), 1);
+}
+
 TEST(AnnotationPresetPreviewTest, FitsWithAThreePixelMarginAndSkipsEmptyBounds) {
     const Annotation line = toolbarLinePreview(LinePattern::dashed);
     const auto placed = AnnotationPresetPreview::fitted(line, QSizeF(56, 30));
