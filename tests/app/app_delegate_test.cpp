@@ -189,6 +189,25 @@ TEST_F(AppDelegateTest, ConsentSwitchesRemoteExportAndAQuitWaitsForItsShutdown) 
     EXPECT_FALSE(delegate->hasRemoteTelemetry());
 }
 
+TEST_F(AppDelegateTest, AQuitGoesThroughEvenWhenTheCollectorNeverAnswers) {
+    test::TraceReceiver hanging(test::TraceReceiver::Behaviour::neverAnswer);
+    makeDelegate(TelemetrySettings{
+        {"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(hanging.port())}});
+    privacy.choose(true);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate->hasRemoteTelemetry());
+    showEditor();
+    QElapsedTimer clock;
+    clock.start();
+    delegate->requestQuit();
+    EXPECT_EQ(terminations, 0);
+    ASSERT_TRUE(test::spinUntil([&] { return terminations == 1; }, 5000));
+    // The shutdown gives up after its limit (about two seconds).
+    EXPECT_LE(clock.elapsed(), 3000);
+    std::cout << "quit with a collector that never answers took " << clock.elapsed() << " ms\n";
+    hanging.stop();
+}
+
 TEST_F(AppDelegateTest, TheFirstLaunchAsksForConsentOnceTheWindowShows) {
     PrivacyPreferences fresh{std::make_shared<InMemorySettingsStore>()};
     AppDelegate::Options options;
