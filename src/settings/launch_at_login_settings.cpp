@@ -19,16 +19,8 @@ LaunchAtLoginSettings::LaunchAtLoginSettings(LaunchAtLoginPreferences& preferenc
     : QWidget(parent), preferences_(preferences) {
     // The same size as the privacy pane, so the window keeps its shape
     // between tabs.
-    setFixedSize(PrivacySettings::paneSize);
-    setFont(interfaceFont(13));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(Space::s3, Space::s3, Space::s3, Space::s3);
-    auto* section = new QGroupBox(sectionTitle, this);
-    outer->addWidget(section);
-    outer->addStretch(1);
-
-    auto* layout = new QVBoxLayout(section);
-    layout->setSpacing(Space::s2);
+    QVBoxLayout* layout = makeSettingsSection(this, PrivacySettings::paneSize, sectionTitle);
+    QWidget* section = layout->parentWidget();
 
     launchSwitch_ = new QCheckBox(switchText, section);
     launchSwitch_->setObjectName(QStringLiteral("launchAtLogin"));

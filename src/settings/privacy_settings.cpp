@@ -13,17 +13,8 @@ using namespace QuibbetBrand;
 
 PrivacySettings::PrivacySettings(PrivacyPreferences& preferences, QWidget* parent)
     : QWidget(parent), preferences_(preferences) {
-    setFixedSize(paneSize);
-    setFont(interfaceFont(13));
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(Space::s3, Space::s3, Space::s3, Space::s3);
-    auto* section = new QGroupBox(sectionTitle, this);
-    outer->addWidget(section);
-    outer->addStretch(1);
-
-    auto* layout = new QVBoxLayout(section);
-    layout->setSpacing(Space::s2);
+    QVBoxLayout* layout = makeSettingsSection(this, paneSize, sectionTitle);
+    QWidget* section = layout->parentWidget();
 
     sharingSwitch_ = new QCheckBox(switchText, section);
     sharingSwitch_->setObjectName(QStringLiteral("analyticsSharing"));

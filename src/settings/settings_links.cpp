@@ -3,7 +3,9 @@
 #include "ui/quibbet_brand.h"
 
 #include <QDesktopServices>
+#include <QGroupBox>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace quibbet {
 
@@ -42,6 +44,19 @@ QLabel* makeWrappedLabel(const QString& text, double size, bool secondary, QWidg
         label->setPalette(palette);
     }
     return label;
+}
+
+QVBoxLayout* makeSettingsSection(QWidget* pane, const QSize& paneSize, const QString& title) {
+    pane->setFixedSize(paneSize);
+    pane->setFont(interfaceFont(13));
+    auto* outer = new QVBoxLayout(pane);
+    outer->setContentsMargins(Space::s3, Space::s3, Space::s3, Space::s3);
+    auto* section = new QGroupBox(title, pane);
+    outer->addWidget(section);
+    outer->addStretch(1);
+    auto* layout = new QVBoxLayout(section);
+    layout->setSpacing(Space::s2);
+    return layout;
 }
 
 } // namespace quibbet

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace quibbet {
 
@@ -21,5 +22,9 @@ QPushButton* makeLinkButton(const QString& text, QWidget* parent = nullptr);
 // secondary text colour.
 QLabel* makeWrappedLabel(const QString& text, double size, bool secondary,
                          QWidget* parent = nullptr);
+
+// Lays `pane` out as a settings form at `paneSize`: one titled section at
+// the top; returns the section's layout for its rows.
+QVBoxLayout* makeSettingsSection(QWidget* pane, const QSize& paneSize, const QString& title);
 
 } // namespace quibbet
