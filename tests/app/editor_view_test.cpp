@@ -194,8 +194,7 @@ TEST(EditorViewExportFolder, TheSaveButtonNamesTheFolderOnceChosen) {
     test::TestTelemetry telemetry;
     auto store = std::make_shared<ExportFolderStore>(std::make_shared<InMemorySettingsStore>());
     store->picker = [&]() -> std::optional<QString> { return exports; };
-    EditorServices services =
-        test::fakeServices(std::make_shared<test::FakePrompts>(), telemetry);
+    EditorServices services = test::fakeServices(std::make_shared<test::FakePrompts>(), telemetry);
     services.exportFolder = store;
     EditorModel model(services);
     EditorView view(&model, EditorView::Options{.telemetry = &telemetry.telemetry});
