@@ -418,6 +418,9 @@ class Run:
         check(status == 0, "handing over empty.png ended with status %s" % status)
         ok = wait_control(self.app.pid, "push button", "OK", timeout=10)
         self.shots.take("open-error")
+        labels = [n.name for n in find_all(application(self.app.pid), "label")]
+        check(any(name.startswith("Could not open this image") for name in labels),
+              "the alert does not say the image could not be opened (it shows %s)" % labels)
         check(self.canvas_shows(PURPLE), "the canvas lost other.png after the failed open")
         press(ok)
         wait_gone(self.app.pid, "push button", "OK")
