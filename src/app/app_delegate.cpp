@@ -274,7 +274,8 @@ bool AppDelegate::windowShouldClose(QWidget* window) {
     if (!editor_) {
         return true;
     }
-    if (!editor_->confirmDiscardIfNeeded()) {
+    // A quit already asked, and the application's quit closes the windows.
+    if (!discardConfirmedForQuit_ && !editor_->confirmDiscardIfNeeded()) {
         return false;
     }
     for (QWidget* other : QApplication::topLevelWidgets()) {
@@ -318,6 +319,7 @@ void AppDelegate::quitAfterAsking() {
     if (terminationPending_) {
         return;
     }
+    discardConfirmedForQuit_ = true;
     if (!remoteTelemetry_) {
         Q_EMIT terminate();
         return;

@@ -101,6 +101,8 @@ private:
     std::unique_ptr<ToolShortcutMonitor> toolShortcutMonitor_;
     std::shared_ptr<OpenTelemetryAdapter> remoteTelemetry_;
     bool terminationPending_ = false;
+    // The user chose to discard unsaved work for a quit under way.
+    bool discardConfirmedForQuit_ = false;
     bool windowConfigured_ = false;
     QSystemTrayIcon* tray_ = nullptr;
     QPointer<SettingsRootView> settings_;

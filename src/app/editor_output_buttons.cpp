@@ -1,6 +1,7 @@
 #include "app/editor_output_buttons.h"
 
 #include "editor/editor_model.h"
+#include "output/export_folder_store.h"
 #include "ui/quibbet_brand.h"
 #include "ui/symbol_images.h"
 
@@ -107,6 +108,9 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
                         &EditorModel::sourceURLChanged}) {
         connect(model_, signal, this, &EditorOutputButtons::refresh);
     }
+    // The first save (or Change Export Folder) picks the folder the title names.
+    connect(&model_->exportFolder(), &ExportFolderStore::folderNameChanged, this,
+            &EditorOutputButtons::refresh);
     refresh();
 }
 

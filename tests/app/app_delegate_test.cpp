@@ -154,6 +154,21 @@ TEST_F(AppDelegateTest, QuittingWithoutRemoteTelemetryGoesAtOnce) {
     EXPECT_EQ(terminations, 1);
 }
 
+// Quitting closes the windows on its way out; work the user already chose
+// to discard is not asked about a second time.
+TEST_F(AppDelegateTest, AQuitAsksAboutUnsavedWorkOnce) {
+    delegate->applicationDidFinishLaunching();
+    showEditor();
+    ASSERT_TRUE(model.openImage(image(QStringLiteral("drop.png"))));
+    model.previewCanvasNote(QStringLiteral("unsaved"));
+    model.endCanvasNoteEditing();
+    prompts->discard = true;
+    delegate->requestQuit();
+    EXPECT_EQ(terminations, 1);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts->discardQuestions.size(), 1u);
+}
+
 TEST_F(AppDelegateTest, ConsentSwitchesRemoteExportAndAQuitWaitsForItsShutdown) {
     test::TraceReceiver receiver;
     makeDelegate(TelemetrySettings{

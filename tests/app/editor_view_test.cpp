@@ -5,11 +5,14 @@
 #include "app/status_toast.h"
 #include "canvas/annotation_canvas_view.h"
 #include "editor/fake_editor_services.h"
+#include "output/export_folder_store.h"
+#include "platform/settings_store.h"
 #include "support/test_support.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QDragEnterEvent>
 #include <QImage>
@@ -180,6 +183,29 @@ TEST_F(EditorViewTest, OutputButtonsFollowTheImageAndTheNote) {
     EXPECT_TRUE(action("Copy note only")->isEnabled());
     model.previewCanvasNote(QStringLiteral("   "));
     EXPECT_FALSE(action("Copy note only")->isEnabled());
+}
+
+// The save button names the folder as soon as one is chosen, before any
+// change to the image or the note would refresh it.
+TEST(EditorViewExportFolder, TheSaveButtonNamesTheFolderOnceChosen) {
+    QTemporaryDir folders;
+    const QString exports = folders.filePath(QStringLiteral("Exports"));
+    ASSERT_TRUE(QDir().mkpath(exports));
+    test::TestTelemetry telemetry;
+    auto store = std::make_shared<ExportFolderStore>(std::make_shared<InMemorySettingsStore>());
+    store->picker = [&]() -> std::optional<QString> { return exports; };
+    EditorServices services = test::fakeServices(std::make_shared<test::FakePrompts>(), telemetry);
+    services.exportFolder = store;
+    EditorModel model(services);
+    EditorView view(&model, EditorView::Options{.telemetry = &telemetry.telemetry});
+    auto* save = view.findChild<QPushButton*>(QStringLiteral("saveToDesktop"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), QStringLiteral("Save\u2026"));
+
+    ASSERT_TRUE(store->chooseFolder());
+    EXPECT_EQ(save->text(), QStringLiteral("Save to Exports"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(save)->text(QAccessible::Name),
+              QStringLiteral("Save to Exports"));
 }
 
 TEST_F(EditorViewTest, ADropPromptSaysWhatTheDropWillDoAndFollowsTheDrag) {
