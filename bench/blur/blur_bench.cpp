@@ -12,14 +12,12 @@
 
 namespace {
 
-const QImage& screenshot()
-{
+const QImage& screenshot() {
     static const QImage image = quibbet::bench::screenshotLike();
     return image;
 }
 
-void blurPatch(benchmark::State& state)
-{
+void blurPatch(benchmark::State& state) {
     const double sigma = double(state.range(0));
     const QImage& image = screenshot();
     const QRect patch(1420, 580, 1000, 1000);
@@ -29,28 +27,34 @@ void blurPatch(benchmark::State& state)
 }
 BENCHMARK(blurPatch)->DenseRange(1, 19, 3)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-void blurFullFrame(benchmark::State& state)
-{
+void blurFullFrame(benchmark::State& state) {
+    const double sigma = double(state.range(0));
     const QImage& image = screenshot();
     for (auto _ : state)
-        benchmark::DoNotOptimize(quibbet::GaussianBlur::blurredRect(image, image.rect(), 19));
+        benchmark::DoNotOptimize(quibbet::GaussianBlur::blurredRect(image, image.rect(), sigma));
 }
-BENCHMARK(blurFullFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(blurFullFrame)->DenseRange(1, 19, 3)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-// Each copy of the kernel on its own, on the patch above with a margin of
-// three standard deviations: the processor picks one copy at run time, so
-// only this shows the other one's speed. Argument 0 is the baseline copy,
-// 1 the AVX2 one.
-void blurKernel(benchmark::State& state)
-{
+// Each copy of each kernel on its own, on the patch above with the margin
+// blurredRect reads: the processor picks one copy at run time, so only this
+// shows the other one's speed, and the two kernels side by side across sigma
+// show where the convolution stops being the faster (kLargestFirSigma).
+// Arguments: 0 the baseline copy, 1 the AVX2 one; 0 the recursion, 1 the
+// convolution; sigma.
+void blurKernel(benchmark::State& state) {
     const bool avx2 = state.range(0) == 1;
     if (avx2 && !(__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))) {
         state.SkipWithError("no AVX2");
         return;
     }
-    const double sigma = double(state.range(1));
+    const bool fir = state.range(1) == 1;
+    const double sigma = double(state.range(2));
+    if (fir && 3 * sigma > quibbet::blur_kernel::kMaxFirRadius) {
+        state.SkipWithError("beyond the convolution's reach");
+        return;
+    }
     const QImage& image = screenshot();
-    const int margin = int(3 * sigma) + 1;
+    const int margin = quibbet::GaussianBlur::margin(sigma);
     const QRect patch(1420, 580, 1000, 1000);
     const QRect region = patch.adjusted(-margin, -margin, margin, margin) & image.rect();
     QImage output(patch.size(), QImage::Format_ARGB32_Premultiplied);
@@ -68,25 +72,29 @@ void blurKernel(benchmark::State& state)
         .clampColoursToAlpha = true,
         .scratch = nullptr,
     };
+    namespace k = quibbet::blur_kernel;
     quibbet::ScratchBuffer scratch;
-    job.scratch = scratch.take(quibbet::blur_kernel::scratchBytes(job));
-    const quibbet::blur_kernel::Coefficients c = quibbet::blur_kernel::coefficientsFor(sigma);
+    const k::Coefficients c = k::coefficientsFor(sigma);
+    const k::FirTaps taps = fir ? k::firTapsFor(sigma) : k::FirTaps{};
+    job.scratch = scratch.take(fir ? k::firScratchBytes(job, taps.radius) : k::scratchBytes(job));
     for (auto _ : state) {
-        (avx2 ? quibbet::blur_kernel::blurAvx2 : quibbet::blur_kernel::blurGeneric)(c, job);
+        if (fir)
+            (avx2 ? k::blurFirAvx2 : k::blurFirGeneric)(taps, job);
+        else
+            (avx2 ? k::blurAvx2 : k::blurGeneric)(c, job);
         benchmark::DoNotOptimize(output.bits());
     }
     state.SetItemsProcessed(state.iterations() * patch.width() * patch.height());
 }
 BENCHMARK(blurKernel)
-    ->ArgsProduct({{0, 1}, {1, 10, 19}})
-    ->ArgNames({"avx2", "sigma"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {1, 2, 3, 4, 5, 6, 7, 10, 19}})
+    ->ArgNames({"avx2", "fir", "sigma"})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+    ->MinTime(0.3);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (!quibbet::bench::writeInputsIfAsked(argc, argv).isEmpty())
         return 0;

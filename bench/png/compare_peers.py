@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the peer tools beside our benchmarks on the same inputs, in one run.
 
-  compare_peers.py blur BUILD_DIR   vips gaussblur and ImageMagick -blur
+  compare_peers.py blur BUILD_DIR   OpenCV GaussianBlur at every blur strength,
+                                    vips gaussblur and ImageMagick -blur
   compare_peers.py png BUILD_DIR    ImageMagick and vips PNG writers, and
                                     ImageMagick drawing the export scene
 
@@ -18,7 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from peer_tools import best, ensure  # noqa: E402
+from peer_tools import best, ensure, ensure_module  # noqa: E402
 
 PATCH = (1420, 580, 1000, 1000)  # as in blur_bench.cpp
 
@@ -39,16 +40,67 @@ def row(label, peer, baseline, mine):
           f"  ratio {peer / mine:6.1f}x  (net of start-up {max(peer - baseline, 0) / mine:6.1f}x)")
 
 
+STRENGTHS = (1, 4, 7, 10, 13, 16, 19)  # the blur tool's strengths, used as sigma
+SYSTEM_PYTHON = "/usr/bin/python3"  # where Debian's python3-opencv is importable
+ROUNDS = 5
+
+
+def ours_once(binary, pattern):
+    """One run of the matching benchmarks: {run name: wall time in ms}."""
+    out = subprocess.run([binary, f"--benchmark_filter={pattern}", "--benchmark_format=json"],
+                         check=True, capture_output=True, text=True).stdout
+    return {b["run_name"]: b["real_time"] for b in json.loads(out)["benchmarks"]}
+
+
+def spread(times):
+    return (max(times) - min(times)) / min(times) * 100
+
+
+def blur_against_opencv(binary, shot):
+    """Ours and OpenCV at every strength, in interleaved rounds; the best of
+    each. Returns our best times by benchmark name."""
+    peer = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "blur", "opencv_peer.py")
+    mine, theirs = {}, {}
+    for _ in range(ROUNDS):
+        for name, ms in ours_once(binary, "blurPatch|blurFullFrame").items():
+            mine.setdefault(name, []).append(ms)
+        out = subprocess.run([SYSTEM_PYTHON, peer, shot] + [str(v) for v in PATCH] +
+                             [str(s) for s in STRENGTHS],
+                             check=True, capture_output=True, text=True).stdout
+        for kind, times in json.loads(out).items():
+            for sigma, ms in times.items():
+                theirs.setdefault((kind, int(float(sigma))), []).append(ms)
+
+    print(f"blur against OpenCV GaussianBlur (BORDER_REPLICATE, one thread), best of {ROUNDS}"
+          " interleaved rounds; ratio is OpenCV's time over ours")
+    print("  strength   1000x1000 patch: ours   OpenCV   ratio"
+          "    4K frame: ours    OpenCV   ratio")
+    spreads = {"ours": [], "OpenCV": []}
+    for s in STRENGTHS:
+        p, f = mine[f"blurPatch/{s}/min_time:0.500"], mine[f"blurFullFrame/{s}/min_time:0.500"]
+        cp, cf = theirs[("patch", s)], theirs[("frame", s)]
+        spreads["ours"] += [spread(p), spread(f)]
+        spreads["OpenCV"] += [spread(cp), spread(cf)]
+        print(f"  {s:8d}  {min(p):17.2f} ms {min(cp):7.2f} ms {min(cp) / min(p):6.2f}x"
+              f"  {min(f):12.1f} ms {min(cf):7.1f} ms {min(cf) / min(f):6.2f}x")
+    for who, values in spreads.items():
+        values.sort()
+        print(f"  noise, {who}: slowest round over fastest, median {values[len(values) // 2]:.0f} %,"
+              f" worst {values[-1]:.0f} %")
+    return {name: min(times) for name, times in mine.items()}
+
+
 def blur(build, work):
     ensure("vips", "libvips-tools")
+    ensure_module(SYSTEM_PYTHON, "cv2", "python3-opencv")
     binary = os.path.join(build, "bench", "blur", "bench_blur")
     subprocess.run([binary, "--write-inputs", work], check=True)
     shot = os.path.join(work, "screenshot.png")
+    mine = blur_against_opencv(binary, shot)
     vips_env = dict(os.environ, VIPS_CONCURRENCY="1")
-    mine = ours(binary, "blurPatch/(1|19)/|blurFullFrame")
-    patch19 = mine["blurPatch/19/min_time:0.500"]["real_time"]
-    patch1 = mine["blurPatch/1/min_time:0.500"]["real_time"]
-    full = mine["blurFullFrame/min_time:0.500"]["real_time"]
+    patch19 = mine["blurPatch/19/min_time:0.500"]
+    patch1 = mine["blurPatch/1/min_time:0.500"]
+    full = mine["blurFullFrame/19/min_time:0.500"]
 
     # The peers get the patch with the same margin ours reads (4 sigma + 1).
     margin = 77

@@ -3,6 +3,7 @@
 #include "rendering/gaussian_blur_kernel.h"
 #include "rendering/scratch_buffer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -26,8 +27,7 @@ constexpr std::array<Complex, 2> kLambda = {Complex{1.783, 0.6318}, Complex{1.72
 // second-order sections these are
 //   causal:      (2 Re a - 2 Re(a conj p) z^-1) / (1 - 2 Re p z^-1 + |p|^2 z^-2)
 //   anticausal:  (2 Re(a p) z - 2 Re a |p|^2 z^2) / (1 - 2 Re p z + |p|^2 z^2).
-Coefficients coefficientsFor(double sigma)
-{
+Coefficients coefficientsFor(double sigma) {
     Coefficients c{};
     double gain = 0;
     double rests[2][2] = {};
@@ -60,19 +60,37 @@ Coefficients coefficientsFor(double sigma)
     return c;
 }
 
+FirTaps firTapsFor(double sigma) {
+    FirTaps taps{};
+    taps.radius = std::clamp(int(std::ceil(3 * sigma)), 1, kMaxFirRadius);
+    double exact[kMaxFirRadius + 1];
+    double total = 0;
+    for (int k = 0; k <= taps.radius; ++k) {
+        exact[k] = std::exp(-0.5 * k * k / (sigma * sigma));
+        total += k == 0 ? exact[k] : 2 * exact[k];
+    }
+    long sum = 0;
+    for (int k = 1; k <= taps.radius; ++k) {
+        taps.weights[k] = std::uint16_t(std::lround(exact[k] / total * 65536));
+        sum += 2 * long(taps.weights[k]);
+    }
+    // The centre takes what rounding left over, so a flat area stays flat;
+    // for a sigma so small that it would be all of it, one unit short.
+    taps.weights[0] = std::uint16_t(std::min(65536 - sum, 65535L));
+    return taps;
+}
+
 } // namespace quibbet::blur_kernel
 
 namespace quibbet::GaussianBlur {
 namespace {
 
-bool hasAvx2()
-{
+bool hasAvx2() {
     static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return supported;
 }
 
-bool isPremultipliedOrOpaque32(QImage::Format format)
-{
+bool isPremultipliedOrOpaque32(QImage::Format format) {
     switch (format) {
     case QImage::Format_ARGB32_Premultiplied:
     case QImage::Format_RGBA8888_Premultiplied:
@@ -86,15 +104,13 @@ bool isPremultipliedOrOpaque32(QImage::Format format)
 
 } // namespace
 
-int margin(double sigma)
-{
+int margin(double sigma) {
     // The recursive response beyond four standard deviations carries less than
     // a thousandth of a level for any 8-bit step.
     return int(std::ceil(4 * sigma)) + 1;
 }
 
-QImage blurredRect(const QImage& image, const QRect& rect, double sigma)
-{
+QImage blurredRect(const QImage& image, const QRect& rect, double sigma) {
     const QRect target = rect.intersected(image.rect());
     if (target.isEmpty())
         return {};
@@ -134,12 +150,21 @@ QImage blurredRect(const QImage& image, const QRect& rect, double sigma)
         nullptr,
     };
     thread_local ScratchBuffer scratch;
-    job.scratch = scratch.take(blur_kernel::scratchBytes(job));
-    const blur_kernel::Coefficients c = blur_kernel::coefficientsFor(sigma);
-    if (hasAvx2())
-        blur_kernel::blurAvx2(c, job);
-    else
-        blur_kernel::blurGeneric(c, job);
+    if (sigma <= blur_kernel::kLargestFirSigma) {
+        const blur_kernel::FirTaps taps = blur_kernel::firTapsFor(sigma);
+        job.scratch = scratch.take(blur_kernel::firScratchBytes(job, taps.radius));
+        if (hasAvx2())
+            blur_kernel::blurFirAvx2(taps, job);
+        else
+            blur_kernel::blurFirGeneric(taps, job);
+    } else {
+        job.scratch = scratch.take(blur_kernel::scratchBytes(job));
+        const blur_kernel::Coefficients c = blur_kernel::coefficientsFor(sigma);
+        if (hasAvx2())
+            blur_kernel::blurAvx2(c, job);
+        else
+            blur_kernel::blurGeneric(c, job);
+    }
     scratch.releaseIfLarge();
     return result;
 }
