@@ -12,12 +12,14 @@
 
 namespace {
 
-const QImage& screenshot() {
+const QImage& screenshot()
+{
     static const QImage image = quibbet::bench::screenshotLike();
     return image;
 }
 
-void blurPatch(benchmark::State& state) {
+void blurPatch(benchmark::State& state)
+{
     const double sigma = double(state.range(0));
     const QImage& image = screenshot();
     const QRect patch(1420, 580, 1000, 1000);
@@ -27,7 +29,8 @@ void blurPatch(benchmark::State& state) {
 }
 BENCHMARK(blurPatch)->DenseRange(1, 19, 3)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-void blurFullFrame(benchmark::State& state) {
+void blurFullFrame(benchmark::State& state)
+{
     const double sigma = double(state.range(0));
     const QImage& image = screenshot();
     for (auto _ : state)
@@ -41,7 +44,8 @@ BENCHMARK(blurFullFrame)->DenseRange(1, 19, 3)->Unit(benchmark::kMillisecond)->M
 // show where the convolution stops being the faster (kLargestFirSigma).
 // Arguments: 0 the baseline copy, 1 the AVX2 one; 0 the recursion, 1 the
 // convolution; sigma.
-void blurKernel(benchmark::State& state) {
+void blurKernel(benchmark::State& state)
+{
     const bool avx2 = state.range(0) == 1;
     if (avx2 && !(__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))) {
         state.SkipWithError("no AVX2");
@@ -94,7 +98,8 @@ BENCHMARK(blurKernel)
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QGuiApplication app(argc, argv);
     if (!quibbet::bench::writeInputsIfAsked(argc, argv).isEmpty())
         return 0;

@@ -27,7 +27,8 @@ constexpr std::array<Complex, 2> kLambda = {Complex{1.783, 0.6318}, Complex{1.72
 // second-order sections these are
 //   causal:      (2 Re a - 2 Re(a conj p) z^-1) / (1 - 2 Re p z^-1 + |p|^2 z^-2)
 //   anticausal:  (2 Re(a p) z - 2 Re a |p|^2 z^2) / (1 - 2 Re p z + |p|^2 z^2).
-Coefficients coefficientsFor(double sigma) {
+Coefficients coefficientsFor(double sigma)
+{
     Coefficients c{};
     double gain = 0;
     double rests[2][2] = {};
@@ -60,7 +61,8 @@ Coefficients coefficientsFor(double sigma) {
     return c;
 }
 
-FirTaps firTapsFor(double sigma) {
+FirTaps firTapsFor(double sigma)
+{
     FirTaps taps{};
     taps.radius = std::clamp(int(std::ceil(3 * sigma)), 1, kMaxFirRadius);
     double exact[kMaxFirRadius + 1];
@@ -85,12 +87,14 @@ FirTaps firTapsFor(double sigma) {
 namespace quibbet::GaussianBlur {
 namespace {
 
-bool hasAvx2() {
+bool hasAvx2()
+{
     static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return supported;
 }
 
-bool isPremultipliedOrOpaque32(QImage::Format format) {
+bool isPremultipliedOrOpaque32(QImage::Format format)
+{
     switch (format) {
     case QImage::Format_ARGB32_Premultiplied:
     case QImage::Format_RGBA8888_Premultiplied:
@@ -104,13 +108,15 @@ bool isPremultipliedOrOpaque32(QImage::Format format) {
 
 } // namespace
 
-int margin(double sigma) {
+int margin(double sigma)
+{
     // The recursive response beyond four standard deviations carries less than
     // a thousandth of a level for any 8-bit step.
     return int(std::ceil(4 * sigma)) + 1;
 }
 
-QImage blurredRect(const QImage& image, const QRect& rect, double sigma) {
+QImage blurredRect(const QImage& image, const QRect& rect, double sigma)
+{
     const QRect target = rect.intersected(image.rect());
     if (target.isEmpty())
         return {};

@@ -63,12 +63,14 @@ constexpr int kBandPixels = 16;
 // causal half of a vertical band and then for the causal half of a strip of
 // four rows in the horizontal pass. Sixteen bits keep a 4K frame's working
 // memory inside what ScratchBuffer keeps between calls.
-inline std::size_t intermediateBytes(const Job& job) {
+inline std::size_t intermediateBytes(const Job& job)
+{
     const std::size_t paddedColumns = std::size_t(job.regionWidth + 1) / 2 * 2;
     return std::size_t(job.outHeight) * paddedColumns * 4 * sizeof(std::int16_t);
 }
 
-inline std::size_t scratchBytes(const Job& job) {
+inline std::size_t scratchBytes(const Job& job)
+{
     const std::size_t bandFloats = std::size_t(job.outHeight) * kBandPixels * 4;
     const std::size_t stripFloats = std::size_t(job.outWidth) * 16;
     return (intermediateBytes(job) + 31) / 32 * 32 +
@@ -102,7 +104,8 @@ FirTaps firTapsFor(double sigma);
 
 // The convolution works a row at a time: the vertical sum of one output row,
 // widened by the radius on both sides, waits in a row of 16-bit values.
-inline std::size_t firScratchBytes(const Job& job, int radius) {
+inline std::size_t firScratchBytes(const Job& job, int radius)
+{
     return (std::size_t(job.outWidth) + 2 * std::size_t(radius)) * 4 * sizeof(std::uint16_t);
 }
 

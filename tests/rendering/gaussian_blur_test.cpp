@@ -17,7 +17,8 @@ namespace {
 
 // Premultiplied test card: random flat blocks with hard edges (the worst case
 // for a recursive approximation) under a little noise and a translucent band.
-QImage testCard(int width, int height, unsigned seed) {
+QImage testCard(int width, int height, unsigned seed)
+{
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -43,7 +44,8 @@ QImage testCard(int width, int height, unsigned seed) {
 
 // Straightforward separable convolution with the sampled, unit-sum Gaussian,
 // in double precision, reading clamped coordinates outside the image.
-std::vector<double> referenceBlur(const QImage& image, double sigma) {
+std::vector<double> referenceBlur(const QImage& image, double sigma)
+{
     const int w = image.width();
     const int h = image.height();
     const int radius = int(std::ceil(8 * sigma));
@@ -84,7 +86,8 @@ struct Deviation {
 };
 
 Deviation deviation(const QImage& blurred, const QRect& rect, const std::vector<double>& reference,
-                    int imageWidth) {
+                    int imageWidth)
+{
     Deviation d;
     double total = 0;
     for (int y = 0; y < rect.height(); ++y) {
@@ -102,7 +105,8 @@ Deviation deviation(const QImage& blurred, const QRect& rect, const std::vector<
 }
 
 // Premultiplied colours above their alpha are invalid pixels.
-int coloursAboveAlpha(const QImage& image) {
+int coloursAboveAlpha(const QImage& image)
+{
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -114,7 +118,8 @@ int coloursAboveAlpha(const QImage& image) {
     return count;
 }
 
-TEST(GaussianBlur, MatchesTheClampedEdgeReferenceInsideAndAtEveryBorder) {
+TEST(GaussianBlur, MatchesTheClampedEdgeReferenceInsideAndAtEveryBorder)
+{
     // Small sigmas take the short convolution, the rest the recursion; the
     // sigmas around the switch between them and around a change of the
     // convolution's radius are in the table. The small card is narrower and
@@ -156,7 +161,8 @@ TEST(GaussianBlur, MatchesTheClampedEdgeReferenceInsideAndAtEveryBorder) {
 // code and vector widths and must give the same pixels as the AVX2 copies:
 // up to rounding for the floating-point recursion, exactly for the integer
 // convolution.
-TEST(GaussianBlur, BaselineKernelsMatchTheAvx2Kernels) {
+TEST(GaussianBlur, BaselineKernelsMatchTheAvx2Kernels)
+{
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
         GTEST_SKIP() << "no AVX2 copy to compare with";
     // An odd width leaves the last vector and the last band half filled.
