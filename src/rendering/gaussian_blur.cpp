@@ -93,6 +93,8 @@ bool hasAvx2()
     return supported;
 }
 
+thread_local ScratchBuffer scratch;
+
 bool isPremultipliedOrOpaque32(QImage::Format format)
 {
     switch (format) {
@@ -155,7 +157,6 @@ QImage blurredRect(const QImage& image, const QRect& rect, double sigma)
         source->hasAlphaChannel(),
         nullptr,
     };
-    thread_local ScratchBuffer scratch;
     if (sigma <= blur_kernel::kLargestFirSigma) {
         const blur_kernel::FirTaps taps = blur_kernel::firTapsFor(sigma);
         job.scratch = scratch.take(blur_kernel::firScratchBytes(job, taps.radius));
@@ -171,8 +172,13 @@ QImage blurredRect(const QImage& image, const QRect& rect, double sigma)
         else
             blur_kernel::blurGeneric(c, job);
     }
-    scratch.releaseIfLarge();
+    scratch.finish();
     return result;
+}
+
+void releaseWorkingMemory()
+{
+    scratch.release();
 }
 
 } // namespace quibbet::GaussianBlur

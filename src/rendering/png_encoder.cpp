@@ -160,11 +160,10 @@ constexpr std::array<FilterFunction, 5> kFilters = {filterRow<0>, filterRow<1>, 
 
 } // namespace
 
-std::optional<QByteArray> encode(const QImage& source, const Settings& settings)
+std::optional<QByteArray> encode(QImage image, const Settings& settings)
 {
-    if (source.isNull())
+    if (image.isNull())
         return std::nullopt;
-    QImage image = source;
     if (image.format() != QImage::Format_ARGB32_Premultiplied &&
         image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(image.hasAlphaChannel()
@@ -181,9 +180,23 @@ std::optional<QByteArray> encode(const QImage& source, const Settings& settings)
     const bool rawFlatRows = settings.filter == RowFilter::adaptive && level >= kFlatRowsLevel;
 
     // Filtered rows, each behind its filter-type byte: the zlib stream's input.
-    thread_local ScratchBuffer scratch;
+    // An opaque picture that nobody else holds is filtered in its own memory:
+    // a filtered row (three bytes a pixel and the type byte) is written only
+    // after its pixels were read and ends before the next row's pixels, so an
+    // export needs no second buffer the size of its picture.
     const std::size_t filteredSize = (rowBytes + 1) * std::size_t(height);
-    auto* const filtered = static_cast<uchar*>(scratch.take(filteredSize));
+    const bool inPlace =
+        opaque && image.isDetached() && std::size_t(image.bytesPerLine()) >= rowBytes + 1;
+    thread_local ScratchBuffer scratch;
+    struct Finish {
+        ScratchBuffer* taken;
+        ~Finish()
+        {
+            if (taken)
+                taken->finish();
+        }
+    } finish{inPlace ? nullptr : &scratch};
+    auto* const filtered = inPlace ? image.bits() : static_cast<uchar*>(scratch.take(filteredSize));
     std::vector<uchar> rows[2] = {std::vector<uchar>(rowBytes, 0), std::vector<uchar>(rowBytes)};
     std::vector<uchar> trial(settings.filter == RowFilter::adaptive ? rowBytes : 0);
     for (int y = 0; y < height; ++y) {
@@ -220,13 +233,15 @@ std::optional<QByteArray> encode(const QImage& source, const Settings& settings)
         }
         out[0] = uchar(type);
     }
+    // The picture is not read again: its memory goes now unless it holds the
+    // stream or is shared.
+    if (!inPlace)
+        image = QImage();
 
     const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
         libdeflate_alloc_compressor(level));
-    if (!compressor) {
-        scratch.releaseIfLarge();
+    if (!compressor)
         return std::nullopt;
-    }
 
     QByteArray png;
     png.append("\x89PNG\r\n\x1a\n", 8);
@@ -247,7 +262,6 @@ std::optional<QByteArray> encode(const QImage& source, const Settings& settings)
     auto* idat = reinterpret_cast<uchar*>(png.data()) + idatStart;
     const std::size_t compressedSize =
         libdeflate_zlib_compress(compressor.get(), filtered, filteredSize, idat + 8, bound);
-    scratch.releaseIfLarge();
     if (compressedSize == 0 || compressedSize > 0x7fffffffU)
         return std::nullopt;
     qToBigEndian<quint32>(quint32(compressedSize), idat);

@@ -37,7 +37,8 @@ struct Settings {
 
 // A PNG of `image`: 8-bit RGB when every pixel is opaque, otherwise 8-bit RGBA
 // with straight (not premultiplied) alpha, tagged sRGB. None for a null image
-// or a failed compression.
-std::optional<QByteArray> encode(const QImage& image, const Settings& settings = {});
+// or a failed compression. A picture moved in, held nowhere else, is used as
+// working memory and freed as early as possible.
+std::optional<QByteArray> encode(QImage image, const Settings& settings = {});
 
 } // namespace quibbet::PngEncoder

@@ -150,40 +150,48 @@ TEST(PngEncoder, FilesAreValidAndDecodeIdenticallyInQtAndImageMagick)
                    {flatSample(false), false},
                    {flatSample(true), true},
                    {grainSample(), true}};
+    // A picture handed over (held nowhere else) serves as the encoder's
+    // working memory when it is opaque; a shared one must stay untouched.
     for (const auto& [image, opaque] : samples)
-        for (const PngEncoder::Settings& setting : settings) {
-            SCOPED_TRACE(testing::Message()
-                         << image.width() << "x" << image.height() << " opaque " << opaque
-                         << " level " << setting.level << " filter " << int(setting.filter));
-            const std::optional<QByteArray> png = PngEncoder::encode(image, setting);
-            ASSERT_TRUE(png);
-            EXPECT_EQ(quint8(png->at(25)), opaque ? 2 : 6) << "colour type: RGB only when opaque";
+        for (const PngEncoder::Settings& setting : settings)
+            for (const bool handedOver : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << image.width() << "x" << image.height() << " opaque " << opaque
+                             << " level " << setting.level << " filter " << int(setting.filter)
+                             << (handedOver ? " handed over" : ""));
+                const QImage before = image.copy();
+                const std::optional<QByteArray> png =
+                    PngEncoder::encode(handedOver ? image.copy() : image, setting);
+                EXPECT_EQ(image, before);
+                ASSERT_TRUE(png);
+                EXPECT_EQ(quint8(png->at(25)), opaque ? 2 : 6)
+                    << "colour type: RGB only when opaque";
 
-            QImage decoded;
-            ASSERT_TRUE(decoded.loadFromData(*png, "PNG"));
-            const QByteArray expected = straightRgba(image);
-            EXPECT_EQ(decodedRgba(decoded), expected);
+                QImage decoded;
+                ASSERT_TRUE(decoded.loadFromData(*png, "PNG"));
+                const QByteArray expected = straightRgba(image);
+                EXPECT_EQ(decodedRgba(decoded), expected);
 
-            const QString path = dir.filePath("sample.png");
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(*png);
-            file.close();
+                const QString path = dir.filePath("sample.png");
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(*png);
+                file.close();
 
-            if (const QString pngcheck = tool("pngcheck"); !pngcheck.isEmpty()) {
-                QProcess check;
-                check.start(pngcheck, {path});
-                ASSERT_TRUE(check.waitForFinished(20000));
-                EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+                if (const QString pngcheck = tool("pngcheck"); !pngcheck.isEmpty()) {
+                    QProcess check;
+                    check.start(pngcheck, {path});
+                    ASSERT_TRUE(check.waitForFinished(20000));
+                    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+                }
+                if (const QString convert = tool("convert"); !convert.isEmpty()) {
+                    QProcess magick;
+                    magick.start(convert, {path, "-depth", "8", "RGBA:-"});
+                    ASSERT_TRUE(magick.waitForFinished(20000));
+                    ASSERT_EQ(magick.exitCode(), 0) << magick.readAllStandardError().toStdString();
+                    EXPECT_EQ(magick.readAllStandardOutput(), expected);
+                }
             }
-            if (const QString convert = tool("convert"); !convert.isEmpty()) {
-                QProcess magick;
-                magick.start(convert, {path, "-depth", "8", "RGBA:-"});
-                ASSERT_TRUE(magick.waitForFinished(20000));
-                ASSERT_EQ(magick.exitCode(), 0) << magick.readAllStandardError().toStdString();
-                EXPECT_EQ(magick.readAllStandardOutput(), expected);
-            }
-        }
     if (tool("pngcheck").isEmpty() || tool("convert").isEmpty())
         GTEST_SKIP() << "pngcheck or ImageMagick missing: checked with Qt only";
 }
