@@ -95,6 +95,13 @@ bool hasAvx2()
 
 thread_local ScratchBuffer scratch;
 
+bool hasAvx512()
+{
+    static const bool supported =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return supported;
+}
+
 bool isPremultipliedOrOpaque32(QImage::Format format)
 {
     switch (format) {
@@ -160,7 +167,9 @@ QImage blurredRect(const QImage& image, const QRect& rect, double sigma)
     if (sigma <= blur_kernel::kLargestFirSigma) {
         const blur_kernel::FirTaps taps = blur_kernel::firTapsFor(sigma);
         job.scratch = scratch.take(blur_kernel::firScratchBytes(job, taps.radius));
-        if (hasAvx2())
+        if (hasAvx512())
+            blur_kernel::blurFirAvx512(taps, job);
+        else if (hasAvx2())
             blur_kernel::blurFirAvx2(taps, job);
         else
             blur_kernel::blurFirGeneric(taps, job);

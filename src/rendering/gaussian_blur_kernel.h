@@ -109,6 +109,7 @@ inline std::size_t firScratchBytes(const Job& job, int radius)
     return (std::size_t(job.outWidth) + 2 * std::size_t(radius)) * 4 * sizeof(std::uint16_t);
 }
 
+void blurFirAvx512(const FirTaps& taps, const Job& job);
 void blurFirAvx2(const FirTaps& taps, const Job& job);
 void blurFirGeneric(const FirTaps& taps, const Job& job);
 

@@ -156,32 +156,41 @@ TEST(GaussianBlur, MatchesTheClampedEdgeReferenceInsideAndAtEveryBorder)
     }
 }
 
-// The baseline copies of the kernels run only on processors without AVX2, so
-// on the others nothing else exercises them; they have their own conversion
-// code and vector widths and must give the same pixels as the AVX2 copies:
-// up to rounding for the floating-point recursion, exactly for the integer
-// convolution.
-TEST(GaussianBlur, BaselineKernelsMatchTheAvx2Kernels)
+// The baseline copies of the kernels run only on processors without AVX2, and
+// the AVX2 copy of the convolution only on those without AVX-512, so on most
+// machines nothing else exercises them; each has its own conversion code and
+// vector width and must give the same pixels as the others: up to rounding
+// for the floating-point recursion, exactly for the integer convolution.
+TEST(GaussianBlur, EveryCopyOfTheKernelsGivesThePixelsOfTheBaselineCopy)
 {
-    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
-        GTEST_SKIP() << "no AVX2 copy to compare with";
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    if (!avx2)
+        GTEST_SKIP() << "no other copy to compare with";
     // An odd width leaves the last vector and the last band half filled.
     const QImage image = testCard(83, 61, 11);
     const QRect inner(5, 3, 70, 50);
+    enum Copy { baseline, withAvx2, withAvx512 };
     const struct {
         double sigma;
         bool fir;
+        Copy copy;
         int tolerance;
     } cases[] = {
-        {0.6, false, 1}, {4.0, false, 1}, {19.0, false, 1},
-        {0.6, true, 0},  {1.0, true, 0},  {4.0, true, 0},
+        {0.6, false, withAvx2, 1},  {4.0, false, withAvx2, 1},  {19.0, false, withAvx2, 1},
+        {0.6, true, withAvx2, 0},   {1.0, true, withAvx2, 0},   {4.0, true, withAvx2, 0},
+        {0.6, true, withAvx512, 0}, {1.0, true, withAvx512, 0}, {4.0, true, withAvx512, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << (c.fir ? " convolution" : ""));
+        if (c.copy == withAvx512 && !avx512)
+            continue;
+        SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << (c.fir ? " convolution" : "")
+                                        << (c.copy == withAvx512 ? " AVX-512" : " AVX2"));
         const blur_kernel::Coefficients coefficients = blur_kernel::coefficientsFor(c.sigma);
         const blur_kernel::FirTaps taps = blur_kernel::firTapsFor(c.sigma);
         QImage outputs[2];
         for (int i = 0; i < 2; ++i) {
+            const Copy copy = i == 0 ? baseline : c.copy;
             outputs[i] = QImage(inner.size(), QImage::Format_ARGB32_Premultiplied);
             blur_kernel::Job job{
                 .source = image.constBits(),
@@ -200,10 +209,13 @@ TEST(GaussianBlur, BaselineKernelsMatchTheAvx2Kernels)
             ScratchBuffer scratch;
             if (c.fir) {
                 job.scratch = scratch.take(blur_kernel::firScratchBytes(job, taps.radius));
-                (i == 0 ? blur_kernel::blurFirGeneric : blur_kernel::blurFirAvx2)(taps, job);
+                (copy == baseline   ? blur_kernel::blurFirGeneric
+                 : copy == withAvx2 ? blur_kernel::blurFirAvx2
+                                    : blur_kernel::blurFirAvx512)(taps, job);
             } else {
                 job.scratch = scratch.take(blur_kernel::scratchBytes(job));
-                (i == 0 ? blur_kernel::blurGeneric : blur_kernel::blurAvx2)(coefficients, job);
+                (copy == baseline ? blur_kernel::blurGeneric : blur_kernel::blurAvx2)(coefficients,
+                                                                                      job);
             }
         }
         int largest = 0;
