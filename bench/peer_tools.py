@@ -15,6 +15,18 @@ def ensure(tool, package):
                    stdout=subprocess.DEVNULL)
 
 
+def ensure_module(python, module, package):
+    """Installs the Debian package that provides `module` to the interpreter
+    `python` when it cannot import it."""
+    if subprocess.run([python, "-c", f"import {module}"], stdout=subprocess.DEVNULL,
+                      stderr=subprocess.DEVNULL).returncode == 0:
+        return
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
+    print(f"installing {package} for the comparison", flush=True)
+    subprocess.run(sudo + ["apt-get", "install", "-y", "-q", package], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
 def best(args, runs=3, env=None):
     """The best wall time of `runs` runs of a command line, in milliseconds."""
     times = []

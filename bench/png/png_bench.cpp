@@ -40,7 +40,8 @@ double qtSize(int which)
     return sizes[which];
 }
 
-// Arguments: picture (0 screenshot, 1 photo), level, filter.
+// Arguments: picture (0 screenshot, 1 photo), level (0 the encoder's choice),
+// filter.
 void encodePng(benchmark::State& state)
 {
     const int which = int(state.range(0));
@@ -60,8 +61,8 @@ void encodePng(benchmark::State& state)
     state.counters["size_vs_qt"] = double(size) / qtSize(which);
 }
 BENCHMARK(encodePng)
-    ->ArgsProduct({{0, 1}, {1, 2, 3, 6}, {int(RowFilter::none), int(RowFilter::up),
-                                          int(RowFilter::adaptive)}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 6, 7}, {int(RowFilter::none), int(RowFilter::up),
+                                             int(RowFilter::adaptive)}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
 

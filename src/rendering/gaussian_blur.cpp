@@ -3,6 +3,7 @@
 #include "rendering/gaussian_blur_kernel.h"
 #include "rendering/scratch_buffer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -60,6 +61,27 @@ Coefficients coefficientsFor(double sigma)
     return c;
 }
 
+FirTaps firTapsFor(double sigma)
+{
+    FirTaps taps{};
+    taps.radius = std::clamp(int(std::ceil(3 * sigma)), 1, kMaxFirRadius);
+    double exact[kMaxFirRadius + 1];
+    double total = 0;
+    for (int k = 0; k <= taps.radius; ++k) {
+        exact[k] = std::exp(-0.5 * k * k / (sigma * sigma));
+        total += k == 0 ? exact[k] : 2 * exact[k];
+    }
+    long sum = 0;
+    for (int k = 1; k <= taps.radius; ++k) {
+        taps.weights[k] = std::uint16_t(std::lround(exact[k] / total * 65536));
+        sum += 2 * long(taps.weights[k]);
+    }
+    // The centre takes what rounding left over, so a flat area stays flat;
+    // for a sigma so small that it would be all of it, one unit short.
+    taps.weights[0] = std::uint16_t(std::min(65536 - sum, 65535L));
+    return taps;
+}
+
 } // namespace quibbet::blur_kernel
 
 namespace quibbet::GaussianBlur {
@@ -68,6 +90,15 @@ namespace {
 bool hasAvx2()
 {
     static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return supported;
+}
+
+thread_local ScratchBuffer scratch;
+
+bool hasAvx512()
+{
+    static const bool supported =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     return supported;
 }
 
@@ -133,15 +164,30 @@ QImage blurredRect(const QImage& image, const QRect& rect, double sigma)
         source->hasAlphaChannel(),
         nullptr,
     };
-    thread_local ScratchBuffer scratch;
-    job.scratch = scratch.take(blur_kernel::scratchBytes(job));
-    const blur_kernel::Coefficients c = blur_kernel::coefficientsFor(sigma);
-    if (hasAvx2())
-        blur_kernel::blurAvx2(c, job);
-    else
-        blur_kernel::blurGeneric(c, job);
-    scratch.releaseIfLarge();
+    if (sigma <= blur_kernel::kLargestFirSigma) {
+        const blur_kernel::FirTaps taps = blur_kernel::firTapsFor(sigma);
+        job.scratch = scratch.take(blur_kernel::firScratchBytes(job, taps.radius));
+        if (hasAvx512())
+            blur_kernel::blurFirAvx512(taps, job);
+        else if (hasAvx2())
+            blur_kernel::blurFirAvx2(taps, job);
+        else
+            blur_kernel::blurFirGeneric(taps, job);
+    } else {
+        job.scratch = scratch.take(blur_kernel::scratchBytes(job));
+        const blur_kernel::Coefficients c = blur_kernel::coefficientsFor(sigma);
+        if (hasAvx2())
+            blur_kernel::blurAvx2(c, job);
+        else
+            blur_kernel::blurGeneric(c, job);
+    }
+    scratch.finish();
     return result;
+}
+
+void releaseWorkingMemory()
+{
+    scratch.release();
 }
 
 } // namespace quibbet::GaussianBlur

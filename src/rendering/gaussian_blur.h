@@ -17,4 +17,9 @@ int margin(double sigma);
 // not a positive number copies the rectangle unchanged.
 QImage blurredRect(const QImage& image, const QRect& rect, double sigma);
 
+// Frees the working memory the calling thread's blurs keep between calls
+// (otherwise it goes after a short idle time): for a one-off job that needs
+// the room for what comes next.
+void releaseWorkingMemory();
+
 } // namespace quibbet::GaussianBlur

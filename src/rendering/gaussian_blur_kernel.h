@@ -80,4 +80,37 @@ inline std::size_t scratchBytes(const Job& job)
 void blurAvx2(const Coefficients& coefficients, const Job& job);
 void blurGeneric(const Coefficients& coefficients, const Job& job);
 
+// Small blurs run as a direct convolution instead (gaussian_blur_fir.inc):
+// its cost grows with sigma while the recursion's does not. Up to this sigma
+// it is the faster of the two both on a patch and on a whole 4K frame, where
+// its rows outgrow the cache sooner (bench/blur: at sigma 4 it takes about
+// 0.5 of the recursion's time on a 1000 x 1000 patch and 0.7 on a 4K frame,
+// at 7 about the same on the patch and 1.5 times on the frame).
+constexpr double kLargestFirSigma = 5.0;
+
+// The sampled Gaussian cut off at three standard deviations, which leaves
+// out well under half a level of any 8-bit step, as 16-bit weights in
+// 1/65536 that sum to exactly one: `weights[0]` is the centre, `weights[k]`
+// the weight of each of the two pixels k away.
+constexpr int kMaxFirRadius = 40;
+struct FirTaps {
+    int radius;
+    std::uint16_t weights[kMaxFirRadius + 1];
+};
+
+// The taps for a Gaussian of standard deviation `sigma` (0 < sigma <=
+// kMaxFirRadius / 3) pixels.
+FirTaps firTapsFor(double sigma);
+
+// The convolution works a row at a time: the vertical sum of one output row,
+// widened by the radius on both sides, waits in a row of 16-bit values.
+inline std::size_t firScratchBytes(const Job& job, int radius)
+{
+    return (std::size_t(job.outWidth) + 2 * std::size_t(radius)) * 4 * sizeof(std::uint16_t);
+}
+
+void blurFirAvx512(const FirTaps& taps, const Job& job);
+void blurFirAvx2(const FirTaps& taps, const Job& job);
+void blurFirGeneric(const FirTaps& taps, const Job& job);
+
 } // namespace quibbet::blur_kernel

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace quibbet::ImageRendering {
 
@@ -61,10 +62,14 @@ std::optional<QImage> render(const QImage& image, QSizeF imageSize, QPointF canv
 std::optional<QByteArray> png(const QImage& image, QSizeF imageSize, QPointF canvasOrigin,
                               const std::vector<Annotation>& annotations)
 {
-    const std::optional<QImage> canvas = render(image, imageSize, canvasOrigin, annotations);
+    std::optional<QImage> canvas = render(image, imageSize, canvasOrigin, annotations);
     if (!canvas)
         return std::nullopt;
-    return PngEncoder::encode(*canvas);
+    // The blur's memory is not needed again soon, and the encoder reuses the
+    // canvas's memory and frees it, which keeps the peak of an export at the
+    // picture, the canvas and the file.
+    GaussianBlur::releaseWorkingMemory();
+    return PngEncoder::encode(std::move(*canvas));
 }
 
 } // namespace quibbet::ImageRendering

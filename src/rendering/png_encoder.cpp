@@ -120,17 +120,50 @@ unsigned filterRow(const uchar* row, const uchar* above, std::size_t n, int bpp,
     return cost;
 }
 
+// Whether at least half of a row's bytes equal the byte one pixel to their
+// left or the byte above them: flat content, whatever its colours.
+bool isFlat(const uchar* row, const uchar* above, std::size_t n, int bpp)
+{
+    std::size_t predicted = 0;
+    const std::size_t first = std::min(n, std::size_t(bpp));
+    for (std::size_t i = 0; i < first; ++i)
+        predicted += row[i] == 0 || row[i] == above[i];
+    for (std::size_t i = first; i < n; ++i)
+        predicted += std::size_t((row[i] == row[i - bpp]) | (row[i] == above[i]));
+    return 2 * predicted >= n;
+}
+
+// Whether at least three rows in four are flat, judged on every eighth row
+// (with the row above it).
+bool mostlyFlat(const QImage& image, bool opaque, std::size_t rowBytes)
+{
+    const int bpp = opaque ? 3 : 4;
+    std::vector<uchar> above(rowBytes);
+    std::vector<uchar> row(rowBytes);
+    int sampled = 0;
+    int flat = 0;
+    for (int y = 0; y < image.height(); y += 8) {
+        if (y > 0)
+            packRow(reinterpret_cast<const QRgb*>(image.constScanLine(y - 1)), image.width(),
+                    opaque, above.data());
+        packRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(), opaque,
+                row.data());
+        ++sampled;
+        flat += isFlat(row.data(), above.data(), rowBytes, bpp);
+    }
+    return 4 * flat >= 3 * sampled;
+}
+
 using FilterFunction = unsigned (*)(const uchar*, const uchar*, std::size_t, int, uchar*);
 constexpr std::array<FilterFunction, 5> kFilters = {filterRow<0>, filterRow<1>, filterRow<2>,
                                                     filterRow<3>, filterRow<4>};
 
 } // namespace
 
-std::optional<QByteArray> encode(const QImage& source, const Settings& settings)
+std::optional<QByteArray> encode(QImage image, const Settings& settings)
 {
-    if (source.isNull())
+    if (image.isNull())
         return std::nullopt;
-    QImage image = source;
     if (image.format() != QImage::Format_ARGB32_Premultiplied &&
         image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(image.hasAlphaChannel()
@@ -141,11 +174,29 @@ std::optional<QByteArray> encode(const QImage& source, const Settings& settings)
     const bool opaque = isOpaque(image);
     const int bpp = opaque ? 3 : 4;
     const std::size_t rowBytes = std::size_t(width) * bpp;
+    const int level = settings.level == 0
+                          ? (mostlyFlat(image, opaque, rowBytes) ? kFlatRowsLevel : 1)
+                          : std::clamp(settings.level, 1, 12);
+    const bool rawFlatRows = settings.filter == RowFilter::adaptive && level >= kFlatRowsLevel;
 
     // Filtered rows, each behind its filter-type byte: the zlib stream's input.
-    thread_local ScratchBuffer scratch;
+    // An opaque picture that nobody else holds is filtered in its own memory:
+    // a filtered row (three bytes a pixel and the type byte) is written only
+    // after its pixels were read and ends before the next row's pixels, so an
+    // export needs no second buffer the size of its picture.
     const std::size_t filteredSize = (rowBytes + 1) * std::size_t(height);
-    auto* const filtered = static_cast<uchar*>(scratch.take(filteredSize));
+    const bool inPlace =
+        opaque && image.isDetached() && std::size_t(image.bytesPerLine()) >= rowBytes + 1;
+    thread_local ScratchBuffer scratch;
+    struct Finish {
+        ScratchBuffer* taken;
+        ~Finish()
+        {
+            if (taken)
+                taken->finish();
+        }
+    } finish{inPlace ? nullptr : &scratch};
+    auto* const filtered = inPlace ? image.bits() : static_cast<uchar*>(scratch.take(filteredSize));
     std::vector<uchar> rows[2] = {std::vector<uchar>(rowBytes, 0), std::vector<uchar>(rowBytes)};
     std::vector<uchar> trial(settings.filter == RowFilter::adaptive ? rowBytes : 0);
     for (int y = 0; y < height; ++y) {
@@ -163,6 +214,10 @@ std::optional<QByteArray> encode(const QImage& source, const Settings& settings)
             kFilters[2](row.data(), above.data(), rowBytes, bpp, out + 1);
             break;
         case RowFilter::adaptive: {
+            if (rawFlatRows && isFlat(row.data(), above.data(), rowBytes, bpp)) {
+                std::memcpy(out + 1, row.data(), rowBytes);
+                break;
+            }
             unsigned best = kFilters[0](row.data(), above.data(), rowBytes, bpp, out + 1);
             for (int t = 1; t < 5 && best > 0; ++t) {
                 const unsigned cost = kFilters[std::size_t(t)](row.data(), above.data(), rowBytes,
@@ -178,13 +233,15 @@ std::optional<QByteArray> encode(const QImage& source, const Settings& settings)
         }
         out[0] = uchar(type);
     }
+    // The picture is not read again: its memory goes now unless it holds the
+    // stream or is shared.
+    if (!inPlace)
+        image = QImage();
 
     const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(std::clamp(settings.level, 1, 12)));
-    if (!compressor) {
-        scratch.releaseIfLarge();
+        libdeflate_alloc_compressor(level));
+    if (!compressor)
         return std::nullopt;
-    }
 
     QByteArray png;
     png.append("\x89PNG\r\n\x1a\n", 8);
@@ -205,7 +262,6 @@ std::optional<QByteArray> encode(const QImage& source, const Settings& settings)
     auto* idat = reinterpret_cast<uchar*>(png.data()) + idatStart;
     const std::size_t compressedSize =
         libdeflate_zlib_compress(compressor.get(), filtered, filteredSize, idat + 8, bound);
-    scratch.releaseIfLarge();
     if (compressedSize == 0 || compressedSize > 0x7fffffffU)
         return std::nullopt;
     qToBigEndian<quint32>(quint32(compressedSize), idat);

@@ -104,44 +104,93 @@ Deviation deviation(const QImage& blurred, const QRect& rect, const std::vector<
     return d;
 }
 
+// Premultiplied colours above their alpha are invalid pixels.
+int coloursAboveAlpha(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(line[x]);
+            count += qRed(line[x]) > a || qGreen(line[x]) > a || qBlue(line[x]) > a;
+        }
+    }
+    return count;
+}
+
 TEST(GaussianBlur, MatchesTheClampedEdgeReferenceInsideAndAtEveryBorder)
 {
-    const QImage image = testCard(96, 72, 7);
-    const QRect rects[] = {
-        image.rect(),       QRect(0, 0, 20, 15),   QRect(76, 57, 20, 15),
-        QRect(30, 25, 33, 21), QRect(-10, 40, 30, 50), QRect(95, 0, 1, 72),
+    // Small sigmas take the short convolution, the rest the recursion; the
+    // sigmas around the switch between them and around a change of the
+    // convolution's radius are in the table. The small card is narrower and
+    // shorter than the convolution's reach.
+    const double fir = blur_kernel::kLargestFirSigma;
+    const struct {
+        QImage image;
+        std::vector<QRect> rects;
+    } cards[] = {
+        {testCard(96, 72, 7),
+         {QRect(0, 0, 96, 72), QRect(0, 0, 20, 15), QRect(76, 57, 20, 15), QRect(30, 25, 33, 21),
+          QRect(-10, 40, 30, 50), QRect(95, 0, 1, 72)}},
+        {testCard(5, 3, 3), {QRect(0, 0, 5, 3), QRect(4, 1, 1, 1)}},
     };
-    for (const double sigma : {0.6, 1.0, 2.5, 7.0, 19.0, 40.0}) {
-        const std::vector<double> reference = referenceBlur(image, sigma);
-        for (const QRect& rect : rects) {
-            SCOPED_TRACE(testing::Message() << "sigma " << sigma << " rect " << rect.x() << ","
-                                            << rect.y() << " " << rect.width() << "x"
-                                            << rect.height());
-            const QRect clipped = rect.intersected(image.rect());
-            const QImage blurred = GaussianBlur::blurredRect(image, rect, sigma);
-            ASSERT_EQ(blurred.size(), clipped.size());
-            const Deviation d = deviation(blurred, clipped, reference, image.width());
-            EXPECT_LE(d.maximum, 3.0);
-            EXPECT_LE(d.mean, 0.35);
+    for (const auto& card : cards) {
+        const QImage& image = card.image;
+        for (const double sigma : {0.2, 0.6, 1.0, 2.0, 2.0001, 2.5, fir - 0.01, fir,
+                                   std::nextafter(fir, 100.0), 7.0, 19.0, 40.0}) {
+            const std::vector<double> reference = referenceBlur(image, sigma);
+            for (const QRect& rect : card.rects) {
+                SCOPED_TRACE(testing::Message()
+                             << image.width() << "x" << image.height() << " card, sigma " << sigma
+                             << " rect " << rect.x() << "," << rect.y() << " " << rect.width()
+                             << "x" << rect.height());
+                const QRect clipped = rect.intersected(image.rect());
+                const QImage blurred = GaussianBlur::blurredRect(image, rect, sigma);
+                ASSERT_EQ(blurred.size(), clipped.size());
+                const Deviation d = deviation(blurred, clipped, reference, image.width());
+                EXPECT_LE(d.maximum, 3.0);
+                EXPECT_LE(d.mean, 0.35);
+                EXPECT_EQ(coloursAboveAlpha(blurred), 0);
+            }
         }
     }
 }
 
-// The baseline copy of the kernel runs only on processors without AVX2, so on
-// the others nothing else exercises it; it has its own conversion code and
-// must give the same pixels as the AVX2 copy, up to rounding.
-TEST(GaussianBlur, BaselineKernelMatchesTheAvx2Kernel)
+// The baseline copies of the kernels run only on processors without AVX2, and
+// the AVX2 copy of the convolution only on those without AVX-512, so on most
+// machines nothing else exercises them; each has its own conversion code and
+// vector width and must give the same pixels as the others: up to rounding
+// for the floating-point recursion, exactly for the integer convolution.
+TEST(GaussianBlur, EveryCopyOfTheKernelsGivesThePixelsOfTheBaselineCopy)
 {
-    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
-        GTEST_SKIP() << "no AVX2 copy to compare with";
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    if (!avx2)
+        GTEST_SKIP() << "no other copy to compare with";
     // An odd width leaves the last vector and the last band half filled.
     const QImage image = testCard(83, 61, 11);
     const QRect inner(5, 3, 70, 50);
-    for (const double sigma : {0.6, 4.0, 19.0}) {
-        SCOPED_TRACE(testing::Message() << "sigma " << sigma);
-        const blur_kernel::Coefficients c = blur_kernel::coefficientsFor(sigma);
+    enum Copy { baseline, withAvx2, withAvx512 };
+    const struct {
+        double sigma;
+        bool fir;
+        Copy copy;
+        int tolerance;
+    } cases[] = {
+        {0.6, false, withAvx2, 1},  {4.0, false, withAvx2, 1},  {19.0, false, withAvx2, 1},
+        {0.6, true, withAvx2, 0},   {1.0, true, withAvx2, 0},   {4.0, true, withAvx2, 0},
+        {0.6, true, withAvx512, 0}, {1.0, true, withAvx512, 0}, {4.0, true, withAvx512, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.copy == withAvx512 && !avx512)
+            continue;
+        SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << (c.fir ? " convolution" : "")
+                                        << (c.copy == withAvx512 ? " AVX-512" : " AVX2"));
+        const blur_kernel::Coefficients coefficients = blur_kernel::coefficientsFor(c.sigma);
+        const blur_kernel::FirTaps taps = blur_kernel::firTapsFor(c.sigma);
         QImage outputs[2];
         for (int i = 0; i < 2; ++i) {
+            const Copy copy = i == 0 ? baseline : c.copy;
             outputs[i] = QImage(inner.size(), QImage::Format_ARGB32_Premultiplied);
             blur_kernel::Job job{
                 .source = image.constBits(),
@@ -158,15 +207,23 @@ TEST(GaussianBlur, BaselineKernelMatchesTheAvx2Kernel)
                 .scratch = nullptr,
             };
             ScratchBuffer scratch;
-            job.scratch = scratch.take(blur_kernel::scratchBytes(job));
-            (i == 0 ? blur_kernel::blurGeneric : blur_kernel::blurAvx2)(c, job);
+            if (c.fir) {
+                job.scratch = scratch.take(blur_kernel::firScratchBytes(job, taps.radius));
+                (copy == baseline   ? blur_kernel::blurFirGeneric
+                 : copy == withAvx2 ? blur_kernel::blurFirAvx2
+                                    : blur_kernel::blurFirAvx512)(taps, job);
+            } else {
+                job.scratch = scratch.take(blur_kernel::scratchBytes(job));
+                (copy == baseline ? blur_kernel::blurGeneric : blur_kernel::blurAvx2)(coefficients,
+                                                                                      job);
+            }
         }
         int largest = 0;
         for (int y = 0; y < inner.height(); ++y)
             for (int x = 0; x < inner.width() * 4; ++x)
                 largest = std::max(largest, std::abs(int(outputs[0].constScanLine(y)[x]) -
                                                      int(outputs[1].constScanLine(y)[x])));
-        EXPECT_LE(largest, 1);
+        EXPECT_LE(largest, c.tolerance);
     }
 }
 
