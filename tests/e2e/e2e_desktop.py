@@ -25,9 +25,17 @@ def log(message):
     print("[%6.1fs] %s" % (time.monotonic() - STARTED, message), flush=True)
 
 
+# Every wait is stretched by this factor: the sanitizer build on a busy
+# two-core machine (ctest runs other tests beside this one) can be several
+# times slower than a quiet desktop.
+PATIENCE = float(os.environ.get("QUIBBET_E2E_PATIENCE", "3"))
+
+
 def wait_for(what, probe, timeout=10.0, interval=0.1):
     """Polls `probe` until it returns something true and returns that; fails
-    naming `what` (and the last error the probe raised) after `timeout`."""
+    naming `what` (and the last error the probe raised) after `timeout`
+    (stretched by PATIENCE)."""
+    timeout *= PATIENCE
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
