@@ -18,10 +18,18 @@ cmake --build "$BUILD_DIR" --target quibbet -j "$(nproc)" || fail "the build fai
 
 args=()
 if [ $# -gt 0 ]; then
-  [ -e "$1" ] || fail "no such file: $1"
-  args+=("$(realpath "$1")")
+  case "$1" in
+    # Options and "-" (an image on standard input) go to quibbet as they are.
+    -*) args=("$@") ;;
+    *)
+      [ -e "$1" ] || fail "no such file: $1"
+      args+=("$(realpath "$1")")
+      ;;
+  esac
 fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+needs_display=1
+case "${1:-}" in --help | -h | --version) needs_display=0 ;; esac
+if [ "$needs_display" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   fail "no display found (DISPLAY and WAYLAND_DISPLAY are unset); run it inside a desktop session or under xvfb-run"
 fi
 exec "$BUILD_DIR/src/app/quibbet" "${args[@]}"
