@@ -8,6 +8,7 @@
 #include "geometry/editor_layout.h"
 #include "performance/performance_telemetry.h"
 #include "platform/local_paths.h"
+#include "rendering/png_decoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,24 @@ QString droppedFileName(const QString& name) {
     return last;
 }
 
+// Screenshots are PNGs of one plain kind, and opening them is all decoding:
+// those go through our own decoder. Any other file, and any PNG it does not
+// take, is left to QImageReader. The file is read rather than mapped, so a
+// file cut short while it is read is a short read, not a crash.
+std::optional<QImage> decodeScreenshotPng(QFile& file) {
+    static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
+    const qint64 limit = qint64(EditorModel::imageAllocationLimitMegabytes) * 1024 * 1024;
+    if (file.size() > limit || file.peek(8) != QByteArrayView(signature, 8)) {
+        return std::nullopt;
+    }
+    std::optional<QImage> image = PngDecoder::decode(
+        file.readAll(), {.maxPixels = RasterImageFormats::pixelBudget, .maxBytes = limit});
+    if (!image) {
+        file.seek(0);
+    }
+    return image;
+}
+
 } // namespace
 
 void EditorModel::openPanel() {
@@ -49,6 +68,9 @@ QImage EditorModel::decodeImage(const QString& path) {
     QFile file(LocalPaths::absolute(path));
     if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
         throw EditorError(EditorError::Kind::unsupportedImage);
+    }
+    if (std::optional<QImage> screenshot = decodeScreenshotPng(file)) {
+        return *std::move(screenshot);
     }
     const QByteArray header = file.peek(RasterImageFormats::headerBytes);
     QImageReader reader(&file);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
 namespace quibbet {
 namespace {
@@ -182,6 +183,48 @@ TEST_F(EditorModelIntakeTest, EveryInstalledFormatOpens) {
                                         halfRedImage(20, 10), format);
         EXPECT_TRUE(model.openImage(file)) << format;
         EXPECT_EQ(model.image().size(), QSize(20, 10)) << format;
+    }
+}
+
+TEST_F(EditorModelIntakeTest, PngsOpenWithTheReadersPixelsWhicheverDecoderTakesThem) {
+    // Opaque and translucent truecolour go through the screenshot decoder;
+    // palette, grey and 16-bit PNGs, and one with a damaged text chunk that
+    // the screenshot decoder declines, through Qt's reader.
+    QImage translucent(23, 7, QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y) {
+        for (int x = 0; x < translucent.width(); ++x) {
+            translucent.setPixel(x, y, qRgba(x * 11, y * 30, 200 - x * 3, (x * 37 + y * 5) % 256));
+        }
+    }
+    QImage opaque = translucent.convertToFormat(QImage::Format_RGB32);
+    opaque.setText(QStringLiteral("Title"), QStringLiteral("shot"));
+    QByteArray damagedText = encoded(opaque, "png");
+    const qsizetype text = damagedText.indexOf("tEXt");
+    ASSERT_GT(text, 0);
+    damagedText[text + 4] = 'X'; // the keyword, under the chunk's checksum
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"rgb", encoded(opaque, "png")},
+        {"rgba", encoded(translucent, "png")},
+        {"palette", encoded(translucent.convertToFormat(QImage::Format_Indexed8), "png")},
+        {"grey", encoded(translucent.convertToFormat(QImage::Format_Grayscale8), "png")},
+        {"16 bits", encoded(translucent.convertToFormat(QImage::Format_RGBA64), "png")},
+        {"damaged text", damagedText},
+    };
+    for (const auto& c : cases) {
+        const QString file = writeBytes(QStringLiteral("image.png"), c.bytes);
+        ASSERT_TRUE(model.openImage(file)) << c.what;
+        const QImage expected =
+            QImageReader(file).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(model.image().size(), expected.size()) << c.what;
+        for (int y = 0; y < expected.height(); ++y) {
+            EXPECT_EQ(0, std::memcmp(model.image().constScanLine(y), expected.constScanLine(y),
+                                     std::size_t(expected.width()) * 4))
+                << c.what << " row " << y;
+        }
     }
 }
 

@@ -1,0 +1,318 @@
+#include "rendering/png_decoder.h"
+
+#include "rendering/png_unfilter.h"
+
+#include <libdeflate.h>
+
+#include <QColorSpace>
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace quibbet::PngDecoder {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+constexpr std::uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+constexpr std::uint32_t kMaxChunkLength = 0x7fffffffu;
+// Deflate cannot expand its input more than about 1032 times, so image
+// data claiming more than that is refused before the picture is allocated:
+// a small file cannot make the decoder reserve a huge one.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+// Large pictures go in 2 MiB pages where the kernel offers them: a 5K
+// picture is then a few dozen page faults instead of fifteen thousand.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+constexpr std::uint32_t chunkType(const char (&name)[5]) {
+    return std::uint32_t(std::uint8_t(name[0])) << 24 | std::uint32_t(std::uint8_t(name[1])) << 16 |
+           std::uint32_t(std::uint8_t(name[2])) << 8 | std::uint32_t(std::uint8_t(name[3]));
+}
+
+constexpr std::uint32_t kIHDR = chunkType("IHDR");
+constexpr std::uint32_t kIDAT = chunkType("IDAT");
+constexpr std::uint32_t kIEND = chunkType("IEND");
+constexpr std::uint32_t kPLTE = chunkType("PLTE");
+constexpr std::uint32_t kSRGB = chunkType("sRGB");
+constexpr std::uint32_t kPHYS = chunkType("pHYs");
+
+// Chunks that change what the pixels mean or where they go: files with them
+// are left to Qt's reader.
+constexpr std::uint32_t kDeclined[] = {chunkType("tRNS"), chunkType("gAMA"), chunkType("cHRM"),
+                                       chunkType("iCCP"), chunkType("eXIf")};
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+           std::uint32_t(p[3]);
+}
+
+bool isLetter(std::uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isCritical(std::uint32_t type) {
+    return (type & 0x20000000u) == 0;
+}
+
+struct Header {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bytesPerPixel = 0;
+};
+
+struct Layout {
+    Header header;
+    std::vector<Bytes> data; // the IDAT payloads in order
+    std::uint64_t dataBytes = 0;
+    bool sRGB = false;
+    std::uint32_t dotsPerMeterX = 0;
+    std::uint32_t dotsPerMeterY = 0;
+};
+
+std::optional<Header> readHeader(Bytes body) {
+    if (body.size() != 13) {
+        return std::nullopt;
+    }
+    Header header;
+    header.width = bigEndian32(body.data());
+    header.height = bigEndian32(body.data() + 4);
+    const std::uint8_t depth = body[8];
+    const std::uint8_t colour = body[9];
+    const bool plain = body[10] == 0 && body[11] == 0 && body[12] == 0; // deflate, adaptive, progressive
+    if (header.width == 0 || header.height == 0 || header.width > kMaxChunkLength ||
+        header.height > kMaxChunkLength || depth != 8 || !plain) {
+        return std::nullopt;
+    }
+    if (colour == 2) {
+        header.bytesPerPixel = 3;
+    } else if (colour == 6) {
+        header.bytesPerPixel = 4;
+    } else {
+        return std::nullopt;
+    }
+    return header;
+}
+
+// Walks the chunks up to IEND, checking every length and checksum, and
+// collects the image data. Nothing for any file this decoder does not take.
+std::optional<Layout> readLayout(Bytes file) {
+    if (file.size() < sizeof kSignature || std::memcmp(file.data(), kSignature, sizeof kSignature)) {
+        return std::nullopt;
+    }
+    Layout layout;
+    bool haveHeader = false;
+    bool inData = false;
+    bool afterData = false;
+    std::size_t at = sizeof kSignature;
+    while (true) {
+        if (file.size() - at < 12) {
+            return std::nullopt; // truncated before IEND
+        }
+        const std::uint8_t* chunk = file.data() + at;
+        const std::uint32_t length = bigEndian32(chunk);
+        if (length > kMaxChunkLength || file.size() - at - 12 < length) {
+            return std::nullopt;
+        }
+        if (!std::all_of(chunk + 4, chunk + 8, isLetter)) {
+            return std::nullopt;
+        }
+        const std::uint32_t type = bigEndian32(chunk + 4);
+        const std::uint32_t crc = bigEndian32(chunk + 8 + length);
+        if (libdeflate_crc32(0, chunk + 4, std::size_t(length) + 4) != crc) {
+            return std::nullopt;
+        }
+        const Bytes body(chunk + 8, length);
+        at += std::size_t(length) + 12;
+
+        if (!haveHeader) {
+            if (type != kIHDR) {
+                return std::nullopt;
+            }
+            const std::optional<Header> header = readHeader(body);
+            if (!header) {
+                return std::nullopt;
+            }
+            layout.header = *header;
+            haveHeader = true;
+            continue;
+        }
+        if (type == kIDAT) {
+            if (afterData) {
+                return std::nullopt; // image data split by other chunks
+            }
+            inData = true;
+            layout.data.push_back(body);
+            layout.dataBytes += length;
+            continue;
+        }
+        if (inData) {
+            afterData = true;
+        }
+        if (type == kIEND) {
+            if (!afterData) {
+                return std::nullopt;
+            }
+            return layout;
+        }
+        if (type == kIHDR || std::find(std::begin(kDeclined), std::end(kDeclined), type) !=
+                                 std::end(kDeclined)) {
+            return std::nullopt;
+        }
+        if (afterData) {
+            // Only ancillary chunks that other readers accept anywhere (text,
+            // time) may follow the image data; ancillary ones are skipped.
+            if (isCritical(type)) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (type == kSRGB) {
+            if (length != 1 || layout.sRGB) {
+                return std::nullopt;
+            }
+            layout.sRGB = true;
+        } else if (type == kPHYS) {
+            if (length != 9) {
+                return std::nullopt;
+            }
+            if (body[8] == 1) { // metres
+                layout.dotsPerMeterX = bigEndian32(body.data());
+                layout.dotsPerMeterY = bigEndian32(body.data() + 4);
+            }
+        } else if (isCritical(type) && type != kPLTE) {
+            return std::nullopt; // a critical chunk nobody here knows
+        }
+        // A suggested palette and every other ancillary chunk leave the
+        // pixels of a truecolour image alone.
+    }
+}
+
+// libdeflate inflates one contiguous stream; most files split it into many
+// chunks, whose payloads are moved together in the file's own memory (each
+// moves towards the start, over chunk headers already read).
+std::span<std::uint8_t> joinData(const Layout& layout, std::uint8_t* file) {
+    const std::uint8_t* first = layout.data.front().data();
+    std::uint8_t* joined = file + (first - reinterpret_cast<const std::uint8_t*>(file));
+    std::size_t at = 0;
+    for (const Bytes piece : layout.data) {
+        std::memmove(joined + at, piece.data(), piece.size());
+        at += piece.size();
+    }
+    return {joined, at};
+}
+
+void releasePicture(void* memory) {
+    std::free(memory);
+}
+
+void* allocatePicture(std::size_t bytes) {
+    if (bytes >= kHugePage) {
+        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* memory = std::aligned_alloc(kHugePage, rounded);
+        if (memory != nullptr) {
+            // Only a hint: without transparent huge pages this does nothing.
+            madvise(memory, rounded, MADV_HUGEPAGE);
+        }
+        return memory;
+    }
+    return std::malloc(bytes);
+}
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+} // namespace
+
+std::optional<QImage> decode(QByteArray file, const Limits& limits) {
+    auto* fileBytes = reinterpret_cast<std::uint8_t*>(file.data());
+    const Bytes bytes(fileBytes, std::size_t(file.size()));
+    const std::optional<Layout> layout = readLayout(bytes);
+    if (!layout) {
+        return std::nullopt;
+    }
+    const Header& header = layout->header;
+    const std::uint64_t width = header.width;
+    const std::uint64_t height = header.height;
+    const std::uint64_t pictureBytes = width * height * 4;
+    if (width * height > std::uint64_t(std::max<std::int64_t>(limits.maxPixels, 0)) ||
+        pictureBytes > std::uint64_t(std::max<std::int64_t>(limits.maxBytes, 0)) ||
+        width * 4 > std::uint64_t(std::numeric_limits<int>::max()) ||
+        height > std::uint64_t(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    const std::uint64_t rowBytes = width * std::uint64_t(header.bytesPerPixel);
+    const std::uint64_t filteredBytes = height * (rowBytes + 1);
+    if (filteredBytes > layout->dataBytes * kMaxInflateRatio + 1024) {
+        return std::nullopt;
+    }
+
+    // The filtered rows are inflated into the end of the picture's own
+    // memory and turned into pixels from the top: pixel row y ends at
+    // (y + 1) * 4 * width, never past the start of filtered row y + 1, so
+    // every row is read before it is overwritten. A filtered row of RGBA is
+    // one byte longer than a pixel row, hence max().
+    const std::size_t slack = PngUnfilter::kRowSlack;
+    const std::size_t total = std::size_t(std::max(pictureBytes, filteredBytes)) + slack;
+    void* memory = allocatePicture(total);
+    if (memory == nullptr) {
+        return std::nullopt;
+    }
+    std::unique_ptr<void, decltype(&releasePicture)> picture(memory, &releasePicture);
+    auto* base = static_cast<std::uint8_t*>(memory);
+    std::uint8_t* filtered = base + (total - slack - filteredBytes);
+    std::memset(base + total - slack, 0, slack);
+
+    {
+        const std::span<std::uint8_t> joined = joinData(*layout, fileBytes);
+        const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(
+            libdeflate_alloc_decompressor());
+        std::size_t produced = 0;
+        if (!inflater ||
+            libdeflate_zlib_decompress(inflater.get(), joined.data(), joined.size(), filtered,
+                                       std::size_t(filteredBytes), &produced) != LIBDEFLATE_SUCCESS ||
+            produced != filteredBytes) {
+            return std::nullopt;
+        }
+    }
+
+    const std::size_t rowLength = std::size_t(rowBytes);
+    std::vector<std::uint8_t> rows(2 * (rowLength + slack), 0);
+    std::uint8_t* previous = rows.data();
+    std::uint8_t* current = rows.data() + rowLength + slack;
+    for (std::size_t y = 0; y < height; ++y) {
+        if (!PngUnfilter::reconstructRow(filtered + y * (rowLength + 1), previous, current, rowLength,
+                                         header.bytesPerPixel)) {
+            return std::nullopt;
+        }
+        PngUnfilter::rowToPremultipliedArgb(
+            current, reinterpret_cast<std::uint32_t*>(base + y * width * 4), std::size_t(width),
+            header.bytesPerPixel);
+        std::swap(previous, current);
+    }
+
+    QImage image(base, int(width), int(height), int(width * 4), QImage::Format_ARGB32_Premultiplied,
+                 &releasePicture, base);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    picture.release();
+    if (layout->sRGB) {
+        image.setColorSpace(QColorSpace::SRgb);
+    }
+    if (layout->dotsPerMeterX > 0 && layout->dotsPerMeterY > 0) {
+        image.setDotsPerMeterX(int(std::min<std::uint32_t>(layout->dotsPerMeterX, kMaxChunkLength)));
+        image.setDotsPerMeterY(int(std::min<std::uint32_t>(layout->dotsPerMeterY, kMaxChunkLength)));
+    }
+    return image;
+}
+
+} // namespace quibbet::PngDecoder

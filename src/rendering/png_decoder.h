@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+
+namespace quibbet::PngDecoder {
+
+// What a decode may cost, checked before anything large is allocated.
+struct Limits {
+    std::int64_t maxPixels = 0;
+    std::int64_t maxBytes = 0;
+};
+
+// A fast reader for the PNGs screenshot tools write: 8-bit RGB or RGBA, not
+// interlaced, with no chunk that would change the colours (transparency
+// key, gamma, chromaticities, ICC profile) or the orientation. The joined
+// image data is inflated in one call straight into the picture's memory and
+// the row filters are undone with vector code.
+//
+// The result is in Format_ARGB32_Premultiplied with exactly the pixels,
+// colour space and resolution Qt's own reader gives the same file. Anything
+// else - another kind of PNG, a damaged or truncated file, a bad checksum, a
+// size beyond `limits` - gives nothing, and the caller reads the file with
+// QImageReader, which decides what such a file is worth. The file's bytes
+// are working memory: the image data is gathered in place.
+std::optional<QImage> decode(QByteArray file, const Limits& limits);
+
+} // namespace quibbet::PngDecoder

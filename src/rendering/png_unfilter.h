@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Undoing PNG row filters and turning reconstructed rows into Qt's 32-bit
+// premultiplied pixels, for 8-bit samples of 3 (RGB) or 4 (RGBA) bytes.
+namespace quibbet::PngUnfilter {
+
+// Bytes past the end of a row that the functions below may read or write:
+// a three-byte pixel is moved as four.
+inline constexpr std::size_t kRowSlack = 16;
+
+// Reconstructs one row: `filtered` holds the row's filter type (0 to 4)
+// followed by `rowBytes` filtered bytes, `previous` the reconstructed row
+// above (zeros for the first row). The result goes to `row`, which must not
+// overlap either input. `filtered` and `row` need kRowSlack bytes beyond the
+// row. False for an unknown filter type.
+bool reconstructRow(const std::uint8_t* filtered, const std::uint8_t* previous, std::uint8_t* row,
+                    std::size_t rowBytes, int bytesPerPixel);
+
+// Writes `width` pixels of a reconstructed row as 0xAARRGGBB words with the
+// colours multiplied by alpha as Qt rounds it; opaque for three-byte pixels.
+void rowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width,
+                            int bytesPerPixel);
+
+} // namespace quibbet::PngUnfilter

@@ -1,0 +1,294 @@
+#include "rendering/png_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QtEndian>
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace quibbet {
+namespace {
+
+constexpr PngDecoder::Limits kRoomy{.maxPixels = 1 << 26, .maxBytes = qint64(1) << 30};
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 value) {
+    QByteArray out(4, '\0');
+    qToBigEndian(value, out.data());
+    return out;
+}
+
+QByteArray chunk(const char* type, const QByteArray& body) {
+    const QByteArray typed = QByteArray(type, 4) + body;
+    return bigEndian(quint32(body.size())) + typed + bigEndian(crc32(typed));
+}
+
+QByteArray header(quint32 width, quint32 height, int depth = 8, int colour = 6, int interlace = 0) {
+    return bigEndian(width) + bigEndian(height) +
+           QByteArray(1, char(depth)) + QByteArray(1, char(colour)) + QByteArray(2, '\0') +
+           QByteArray(1, char(interlace));
+}
+
+// Straight (not premultiplied) samples, every alpha from 0 to 255 among them.
+std::vector<quint8> samples(int width, int height, int channels, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<quint8> out(std::size_t(width * height * channels));
+    for (quint8& sample : out) {
+        sample = quint8(byte(random));
+    }
+    return out;
+}
+
+int paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+}
+
+// The rows filtered with the type `filterOf(row)` gives, each led by its type.
+QByteArray filtered(const std::vector<quint8>& raw, int width, int height, int channels,
+                    const std::function<int(int)>& filterOf) {
+    const int rowBytes = width * channels;
+    QByteArray out;
+    for (int y = 0; y < height; ++y) {
+        const int type = filterOf(y);
+        out.append(char(type));
+        for (int i = 0; i < rowBytes; ++i) {
+            const int x = raw[std::size_t(y * rowBytes + i)];
+            const int a = i >= channels ? raw[std::size_t(y * rowBytes + i - channels)] : 0;
+            const int b = y > 0 ? raw[std::size_t((y - 1) * rowBytes + i)] : 0;
+            const int c = y > 0 && i >= channels ? raw[std::size_t((y - 1) * rowBytes + i - channels)]
+                                                 : 0;
+            const int predicted = type == 1   ? a
+                                  : type == 2 ? b
+                                  : type == 3 ? (a + b) / 2
+                                  : type == 4 ? paeth(a, b, c)
+                                              : 0;
+            out.append(char(quint8(x - predicted)));
+        }
+    }
+    return out;
+}
+
+QByteArray zlib(const QByteArray& data) {
+    return qCompress(data).mid(4); // qCompress puts the length before the stream
+}
+
+struct Png {
+    QByteArray ihdr;
+    QByteArray stream;                 // the zlib stream
+    int pieceSize = 0;                 // IDAT payload size, 0 for one chunk
+    QByteArray beforeData;             // whole chunks
+    QByteArray afterData;              // whole chunks
+
+    QByteArray bytes() const {
+        QByteArray out("\x89PNG\r\n\x1a\n", 8);
+        out += chunk("IHDR", ihdr) + beforeData;
+        const int step = pieceSize > 0 ? pieceSize : int(std::max<qsizetype>(stream.size(), 1));
+        for (int at = 0; at < stream.size(); at += step) {
+            out += chunk("IDAT", stream.mid(at, step));
+        }
+        return out + afterData + chunk("IEND", {});
+    }
+};
+
+Png makePng(int width, int height, int channels, const std::function<int(int)>& filterOf,
+            unsigned seed = 1) {
+    const auto raw = samples(width, height, channels, seed);
+    Png png;
+    png.ihdr = header(quint32(width), quint32(height), 8, channels == 4 ? 6 : 2);
+    png.stream = zlib(filtered(raw, width, height, channels, filterOf));
+    return png;
+}
+
+// What the editor had before: Qt's reader, then the model's pixel format.
+QImage qtReads(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "png");
+    QImage image = reader.read();
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+void expectSameAsQt(const QByteArray& bytes, const std::string& what) {
+    const std::optional<QImage> ours = PngDecoder::decode(bytes, kRoomy);
+    const QImage theirs = qtReads(bytes);
+    ASSERT_TRUE(ours.has_value()) << what;
+    ASSERT_FALSE(theirs.isNull()) << what;
+    ASSERT_EQ(ours->format(), QImage::Format_ARGB32_Premultiplied) << what;
+    ASSERT_EQ(ours->size(), theirs.size()) << what;
+    for (int y = 0; y < theirs.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(ours->constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(theirs.constScanLine(y));
+        for (int x = 0; x < theirs.width(); ++x) {
+            ASSERT_EQ(a[x], b[x]) << what << " at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(ours->colorSpace(), theirs.colorSpace()) << what;
+    EXPECT_EQ(ours->dotsPerMeterX(), theirs.dotsPerMeterX()) << what;
+    EXPECT_EQ(ours->dotsPerMeterY(), theirs.dotsPerMeterY()) << what;
+}
+
+TEST(PngDecoder, EveryFilterOnEveryWidthGivesQtsPixels) {
+    // Widths around the vector sizes, rows of one type each and of mixed
+    // types, RGB and RGBA, the data in one chunk and in many small ones.
+    const std::function<int(int)> filters[] = {
+        [](int) { return 0; }, [](int) { return 1; }, [](int) { return 2; },
+        [](int) { return 3; }, [](int) { return 4; }, [](int y) { return (y * 7 + 3) % 5; },
+    };
+    unsigned seed = 1;
+    for (const int channels : {3, 4}) {
+        for (const int width : {1, 2, 3, 4, 5, 7, 16, 17, 33}) {
+            for (std::size_t f = 0; f < std::size(filters); ++f) {
+                Png png = makePng(width, 9, channels, filters[f], ++seed);
+                png.pieceSize = seed % 2 == 0 ? 0 : 7;
+                expectSameAsQt(png.bytes(), "channels " + std::to_string(channels) + " width " +
+                                                std::to_string(width) + " filters " +
+                                                std::to_string(f));
+            }
+        }
+    }
+}
+
+TEST(PngDecoder, ReadsWhatQtWritesWithItsOwnFilterChoices) {
+    std::mt19937 random(3);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        QImage image(301, 67, format);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                // Smooth runs broken by noise, so the writer picks every filter.
+                const int n = int(random() % 9);
+                image.setPixel(x, y, qRgba((x + n) % 256, (y * 3) % 256, (x * y + n) % 256,
+                                           format == QImage::Format_RGB32 ? 255 : (x * 5 + n) % 256));
+            }
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "png").write(image));
+        expectSameAsQt(buffer.data(), format == QImage::Format_RGB32 ? "RGB32" : "ARGB32");
+    }
+}
+
+TEST(PngDecoder, KeepsColourSpaceAndResolutionAsQtReadsThem) {
+    Png png = makePng(6, 4, 3, [](int) { return 4; });
+    png.beforeData = chunk("sRGB", QByteArray(1, '\0')) +
+                     chunk("pHYs", bigEndian(5906) + bigEndian(3780) + QByteArray(1, '\1')) +
+                     chunk("tEXt", "Software\0shot"_qba) + chunk("zzZz", "ignored");
+    png.afterData = chunk("tIME", QByteArray(7, '\1')) + chunk("iTXt", "Comment\0\0\0\0\0hi"_qba);
+    expectSameAsQt(png.bytes(), "sRGB, pHYs in metres, text");
+
+    png.beforeData = chunk("pHYs", bigEndian(2) + bigEndian(1) + QByteArray(1, '\0'));
+    png.afterData.clear();
+    expectSameAsQt(png.bytes(), "pHYs as an aspect ratio");
+}
+
+TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
+    const Png good = makePng(5, 3, 4, [](int y) { return y % 5; });
+    const QByteArray bytes = good.bytes();
+    ASSERT_TRUE(PngDecoder::decode(bytes, kRoomy).has_value());
+
+    auto with = [&good](const std::function<void(Png&)>& change) {
+        Png png = good;
+        change(png);
+        return png.bytes();
+    };
+    auto flipped = [&bytes](qsizetype at) {
+        QByteArray out = bytes;
+        out[at] = char(out[at] ^ 0x01);
+        return out;
+    };
+    const qsizetype idatCrc = bytes.indexOf("IEND") - 8;
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"empty", {}},
+        {"not a PNG", "GIF89a......"},
+        {"signature only", bytes.left(8)},
+        {"IHDR checksum", flipped(8 + 8 + 13)},
+        {"IDAT checksum", flipped(idatCrc)},
+        {"IDAT byte", flipped(idatCrc - 2)},
+        {"no IEND", bytes.left(bytes.size() - 12)},
+        {"16 bits", with([](Png& p) { p.ihdr = header(5, 3, 16, 6); })},
+        {"palette", with([](Png& p) { p.ihdr = header(5, 3, 8, 3); })},
+        {"grey", with([](Png& p) { p.ihdr = header(5, 3, 8, 0); })},
+        {"interlaced", with([](Png& p) { p.ihdr = header(5, 3, 8, 6, 1); })},
+        {"zero width", with([](Png& p) { p.ihdr = header(0, 3); })},
+        {"unknown compression", with([](Png& p) { p.ihdr[10] = 1; })},
+        {"short IHDR", with([](Png& p) { p.ihdr.chop(1); })},
+        {"more rows claimed", with([](Png& p) { p.ihdr = header(5, 4); })},
+        {"fewer rows claimed", with([](Png& p) { p.ihdr = header(5, 2); })},
+        {"filter type 5", with([](Png& p) {
+             p.stream = zlib(QByteArray(1, '\5') + QByteArray(5 * 4, '\0') +
+                             QByteArray(2 * 21, '\0'));
+         })},
+        {"transparency key", with([](Png& p) { p.beforeData = chunk("tRNS", QByteArray(6, 0)); })},
+        {"gamma", with([](Png& p) { p.beforeData = chunk("gAMA", bigEndian(45455)); })},
+        {"chromaticities", with([](Png& p) { p.beforeData = chunk("cHRM", QByteArray(32, 1)); })},
+        {"ICC profile", with([](Png& p) { p.beforeData = chunk("iCCP", "p\0\0x"_qba); })},
+        {"orientation", with([](Png& p) { p.beforeData = chunk("eXIf", "MM\0*"_qba); })},
+        {"unknown critical chunk", with([](Png& p) { p.beforeData = chunk("ABCD", "x"); })},
+        {"second IHDR", with([](Png& p) { p.beforeData = chunk("IHDR", p.ihdr); })},
+        {"bad chunk name", with([](Png& p) { p.beforeData = chunk("a1cd", "x"); })},
+        {"two sRGB", with([](Png& p) {
+             p.beforeData = chunk("sRGB", QByteArray(1, 0)) + chunk("sRGB", QByteArray(1, 0));
+         })},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(PngDecoder::decode(c.file, kRoomy).has_value()) << c.what;
+    }
+
+    // A chunk between two IDAT chunks.
+    Png split = good;
+    split.pieceSize = 4;
+    QByteArray splitBytes = split.bytes();
+    const qsizetype secondIdat = splitBytes.indexOf("IDAT", splitBytes.indexOf("IDAT") + 4) - 4;
+    splitBytes.insert(secondIdat, chunk("tEXt", "a\0b"_qba));
+    EXPECT_FALSE(PngDecoder::decode(splitBytes, kRoomy).has_value()) << "IDAT split by tEXt";
+
+    // Every cut of the file, and every single-bit change of its first bytes.
+    for (qsizetype length = 0; length < bytes.size(); ++length) {
+        EXPECT_FALSE(PngDecoder::decode(bytes.left(length), kRoomy).has_value()) << length;
+    }
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        EXPECT_FALSE(PngDecoder::decode(flipped(at), kRoomy).has_value()) << at;
+    }
+}
+
+TEST(PngDecoder, RefusesSizesBeyondItsLimitsBeforeAllocating) {
+    const QByteArray small = makePng(8, 8, 4, [](int) { return 0; }).bytes();
+    EXPECT_FALSE(PngDecoder::decode(small, {.maxPixels = 63, .maxBytes = 1 << 20}).has_value());
+    EXPECT_FALSE(PngDecoder::decode(small, {.maxPixels = 64, .maxBytes = 255}).has_value());
+    EXPECT_TRUE(PngDecoder::decode(small, {.maxPixels = 64, .maxBytes = 256}).has_value());
+
+    // 30000 x 30000 claimed by a few bytes of data: 3.6 GB it cannot hold.
+    Png bomb = makePng(8, 8, 4, [](int) { return 0; });
+    bomb.ihdr = header(30000, 30000);
+    EXPECT_FALSE(PngDecoder::decode(bomb.bytes(), {.maxPixels = qint64(1) << 40,
+                                                   .maxBytes = qint64(1) << 40})
+                     .has_value());
+}
+
+} // namespace
+} // namespace quibbet
