@@ -1,9 +1,12 @@
-// Opening large images through EditorModel::openImage: a 5120 x 2880 PNG
-// (a 5K screenshot) and a 24-megapixel JPEG (a camera photo).
+// Opening large images through EditorModel::openImage: 5120 x 2880 PNGs as
+// Qt's writer (libpng) saves them - a 5K screenshot in RGB and in RGBA, and
+// a gradient under sensor noise, which no screenshot is but which keeps the
+// inflater busy - and a 24-megapixel JPEG (a camera photo).
 //
 //   bench_editor                      runs the benchmarks on inputs it makes
 //   bench_editor --write-inputs DIR   only writes the inputs (for compare.sh)
 
+#include "../png/bench_images.h"
 #include "editor/editor_model.h"
 #include "editor/editor_prompts.h"
 #include "performance/performance_telemetry.h"
@@ -29,21 +32,26 @@ namespace {
 
 using namespace quibbet;
 
+enum class Content { screenshot, screenshotWithAlpha, noisy };
+
 struct Input {
     const char* name;
     int width;
     int height;
     const char* format;
+    Content content;
 };
 
 constexpr Input inputs[] = {
-    {"screenshot.png", 5120, 2880, "png"},
-    {"photo.jpg", 6000, 4000, "jpeg"},
+    {"screenshot.png", 5120, 2880, "png", Content::screenshot},
+    {"screenshot-rgba.png", 5120, 2880, "png", Content::screenshotWithAlpha},
+    {"noisy.png", 5120, 2880, "png", Content::noisy},
+    {"photo.jpg", 6000, 4000, "jpeg", Content::noisy},
 };
 
 // Smooth gradients, flat panels with edges and a little sensor-like noise:
 // neither trivially compressible nor pure noise.
-QImage makeImage(int width, int height) {
+QImage makeNoisyImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> noise(-6, 6);
@@ -72,7 +80,22 @@ void writeInputs(const QString& folder) {
         if (std::strcmp(input.format, "jpeg") == 0) {
             writer.setQuality(90);
         }
-        if (!writer.write(makeImage(input.width, input.height))) {
+        QImage image;
+        switch (input.content) {
+        case Content::screenshot:
+            image = bench::screenshotLike(input.width, input.height)
+                        .convertToFormat(QImage::Format_RGB32);
+            break;
+        case Content::screenshotWithAlpha:
+            // Opaque, but saved with an alpha channel, as some tools do.
+            image = bench::screenshotLike(input.width, input.height)
+                        .convertToFormat(QImage::Format_ARGB32);
+            break;
+        case Content::noisy:
+            image = makeNoisyImage(input.width, input.height);
+            break;
+        }
+        if (!writer.write(image)) {
             qFatal("cannot write %s: %s", input.name, qPrintable(writer.errorString()));
         }
     }
@@ -157,8 +180,8 @@ void decodeOnly(benchmark::State& state) {
     state.SetLabel(std::string("decode ") + input.name);
 }
 
-BENCHMARK(decodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(openImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(decodeOnly)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(openImage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(refuseOversizedImage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 } // namespace
