@@ -25,7 +25,10 @@ namespace {
 constexpr PngDecoder::Limits limits{.maxPixels = 1 << 22, .maxBytes = 1 << 24};
 
 QString describe(const QByteArray& bytes, const QImage& image) {
-    return QStringLiteral("%1 bytes, %2 x %3").arg(bytes.size()).arg(image.width()).arg(image.height());
+    return QStringLiteral("%1 bytes, %2 x %3")
+        .arg(bytes.size())
+        .arg(image.width())
+        .arg(image.height());
 }
 
 void check(const QByteArray& bytes) {
@@ -40,8 +43,8 @@ void check(const QByteArray& bytes) {
     QImageReader reader(&buffer, "png");
     reader.setAllocationLimit(64);
     QImage theirs = reader.read();
-    QUIBBET_FUZZ_CHECK(!theirs.isNull(), describe(bytes, *ours) + QStringLiteral(": ") +
-                                              reader.errorString());
+    QUIBBET_FUZZ_CHECK(!theirs.isNull(),
+                       describe(bytes, *ours) + QStringLiteral(": ") + reader.errorString());
     theirs.convertTo(QImage::Format_ARGB32_Premultiplied);
     QUIBBET_FUZZ_CHECK(theirs.size() == ours->size(), describe(bytes, *ours));
     for (int y = 0; y < theirs.height(); ++y) {
@@ -65,8 +68,9 @@ QImage picture(int width, int height, QImage::Format format, unsigned seed) {
             // Flat runs and ramps with some noise, so writers use every filter.
             const int n = int(random() % 5);
             const int alpha = format == QImage::Format_RGB32 ? 255 : (x * 9 + y * 5 + n) % 256;
-            image.setPixel(x, y, qRgba((x * 8) % 256, y < height / 2 ? 90 : (y * 6 + n) % 256,
-                                       (x * y + n) % 256, alpha));
+            image.setPixel(x, y,
+                           qRgba((x * 8) % 256, y < height / 2 ? 90 : (y * 6 + n) % 256,
+                                 (x * y + n) % 256, alpha));
         }
     }
     return image;
@@ -93,8 +97,10 @@ std::vector<fuzz::Seed> seeds() {
                                       PngEncoder::RowFilter::adaptive}) {
                 const QImage premultiplied =
                     image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-                if (const auto png = PngEncoder::encode(premultiplied, {.level = 6, .filter = filter})) {
-                    result.push_back({QStringLiteral("ours-%1-%2").arg(name).arg(int(filter)), *png});
+                if (const auto png =
+                        PngEncoder::encode(premultiplied, {.level = 6, .filter = filter})) {
+                    result.push_back(
+                        {QStringLiteral("ours-%1-%2").arg(name).arg(int(filter)), *png});
                 }
             }
         }

@@ -86,7 +86,8 @@ std::optional<Header> readHeader(Bytes body) {
     header.height = bigEndian32(body.data() + 4);
     const std::uint8_t depth = body[8];
     const std::uint8_t colour = body[9];
-    const bool plain = body[10] == 0 && body[11] == 0 && body[12] == 0; // deflate, adaptive, progressive
+    const bool plain =
+        body[10] == 0 && body[11] == 0 && body[12] == 0; // deflate, adaptive, progressive
     if (header.width == 0 || header.height == 0 || header.width > kMaxChunkLength ||
         header.height > kMaxChunkLength || depth != 8 || !plain) {
         return std::nullopt;
@@ -104,7 +105,8 @@ std::optional<Header> readHeader(Bytes body) {
 // Walks the chunks up to IEND, checking every length and checksum, and
 // collects the image data. Nothing for any file this decoder does not take.
 std::optional<Layout> readLayout(Bytes file) {
-    if (file.size() < sizeof kSignature || std::memcmp(file.data(), kSignature, sizeof kSignature)) {
+    if (file.size() < sizeof kSignature ||
+        std::memcmp(file.data(), kSignature, sizeof kSignature) != 0) {
         return std::nullopt;
     }
     Layout layout;
@@ -162,8 +164,8 @@ std::optional<Layout> readLayout(Bytes file) {
             }
             return layout;
         }
-        if (type == kIHDR || std::find(std::begin(kDeclined), std::end(kDeclined), type) !=
-                                 std::end(kDeclined)) {
+        if (type == kIHDR ||
+            std::find(std::begin(kDeclined), std::end(kDeclined), type) != std::end(kDeclined)) {
             return std::nullopt;
         }
         if (afterData) {
@@ -278,7 +280,8 @@ std::optional<QImage> decode(QByteArray file, const Limits& limits) {
         std::size_t produced = 0;
         if (!inflater ||
             libdeflate_zlib_decompress(inflater.get(), joined.data(), joined.size(), filtered,
-                                       std::size_t(filteredBytes), &produced) != LIBDEFLATE_SUCCESS ||
+                                       std::size_t(filteredBytes),
+                                       &produced) != LIBDEFLATE_SUCCESS ||
             produced != filteredBytes) {
             return std::nullopt;
         }
@@ -289,13 +292,13 @@ std::optional<QImage> decode(QByteArray file, const Limits& limits) {
     std::uint8_t* previous = rows.data();
     std::uint8_t* current = rows.data() + rowLength + slack;
     for (std::size_t y = 0; y < height; ++y) {
-        if (!PngUnfilter::reconstructRow(filtered + y * (rowLength + 1), previous, current, rowLength,
-                                         header.bytesPerPixel)) {
+        if (!PngUnfilter::reconstructRow(filtered + y * (rowLength + 1), previous, current,
+                                         rowLength, header.bytesPerPixel)) {
             return std::nullopt;
         }
-        PngUnfilter::rowToPremultipliedArgb(
-            current, reinterpret_cast<std::uint32_t*>(base + y * width * 4), std::size_t(width),
-            header.bytesPerPixel);
+        PngUnfilter::rowToPremultipliedArgb(current,
+                                            reinterpret_cast<std::uint32_t*>(base + y * width * 4),
+                                            std::size_t(width), header.bytesPerPixel);
         std::swap(previous, current);
     }
 
@@ -304,13 +307,15 @@ std::optional<QImage> decode(QByteArray file, const Limits& limits) {
     if (image.isNull()) {
         return std::nullopt;
     }
-    picture.release();
+    static_cast<void>(picture.release()); // the image owns it now
     if (layout->sRGB) {
         image.setColorSpace(QColorSpace::SRgb);
     }
     if (layout->dotsPerMeterX > 0 && layout->dotsPerMeterY > 0) {
-        image.setDotsPerMeterX(int(std::min<std::uint32_t>(layout->dotsPerMeterX, kMaxChunkLength)));
-        image.setDotsPerMeterY(int(std::min<std::uint32_t>(layout->dotsPerMeterY, kMaxChunkLength)));
+        image.setDotsPerMeterX(
+            int(std::min<std::uint32_t>(layout->dotsPerMeterX, kMaxChunkLength)));
+        image.setDotsPerMeterY(
+            int(std::min<std::uint32_t>(layout->dotsPerMeterY, kMaxChunkLength)));
     }
     return image;
 }

@@ -30,27 +30,27 @@ inline std::uint8_t paethPredictor(int a, int b, int c) {
     }
 }
 
-[[maybe_unused]] void upScalar(const std::uint8_t* in, const std::uint8_t* prev, std::uint8_t* out, std::size_t from,
-              std::size_t n) {
+[[maybe_unused]] void upScalar(const std::uint8_t* in, const std::uint8_t* prev, std::uint8_t* out,
+                               std::size_t from, std::size_t n) {
     for (std::size_t i = from; i < n; ++i) {
         out[i] = std::uint8_t(in[i] + prev[i]);
     }
 }
 
-[[maybe_unused]] void averageScalar(const std::uint8_t* in, const std::uint8_t* prev, std::uint8_t* out,
-                   std::size_t n, int bpp) {
+[[maybe_unused]] void averageScalar(const std::uint8_t* in, const std::uint8_t* prev,
+                                    std::uint8_t* out, std::size_t n, int bpp) {
     for (std::size_t i = 0; i < n; ++i) {
         const int left = i >= std::size_t(bpp) ? out[i - bpp] : 0;
         out[i] = std::uint8_t(in[i] + ((left + prev[i]) >> 1));
     }
 }
 
-[[maybe_unused]] void paethScalar(const std::uint8_t* in, const std::uint8_t* prev, std::uint8_t* out, std::size_t n,
-                 int bpp) {
+[[maybe_unused]] void paethScalar(const std::uint8_t* in, const std::uint8_t* prev,
+                                  std::uint8_t* out, std::size_t n, int bpp) {
     for (std::size_t i = 0; i < n; ++i) {
         const bool first = i < std::size_t(bpp);
-        out[i] = std::uint8_t(in[i] + paethPredictor(first ? 0 : out[i - bpp], prev[i],
-                                                     first ? 0 : prev[i - bpp]));
+        out[i] = std::uint8_t(
+            in[i] + paethPredictor(first ? 0 : out[i - bpp], prev[i], first ? 0 : prev[i - bpp]));
     }
 }
 
@@ -198,9 +198,8 @@ void rowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std::si
         __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero);
         v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2)),
                                 _MM_SHUFFLE(3, 0, 1, 2));
-        const __m128i alpha =
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)),
-                                _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)),
+                                                  _MM_SHUFFLE(3, 3, 3, 3));
         __m128i product = _mm_mullo_epi16(v, alpha);
         product = _mm_srli_epi16(
             _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), half), 8);

@@ -42,9 +42,8 @@ QByteArray chunk(const char* type, const QByteArray& body) {
 }
 
 QByteArray header(quint32 width, quint32 height, int depth = 8, int colour = 6, int interlace = 0) {
-    return bigEndian(width) + bigEndian(height) +
-           QByteArray(1, char(depth)) + QByteArray(1, char(colour)) + QByteArray(2, '\0') +
-           QByteArray(1, char(interlace));
+    return bigEndian(width) + bigEndian(height) + QByteArray(1, char(depth)) +
+           QByteArray(1, char(colour)) + QByteArray(2, '\0') + QByteArray(1, char(interlace));
 }
 
 // Straight (not premultiplied) samples, every alpha from 0 to 255 among them.
@@ -77,8 +76,8 @@ QByteArray filtered(const std::vector<quint8>& raw, int width, int height, int c
             const int x = raw[std::size_t(y * rowBytes + i)];
             const int a = i >= channels ? raw[std::size_t(y * rowBytes + i - channels)] : 0;
             const int b = y > 0 ? raw[std::size_t((y - 1) * rowBytes + i)] : 0;
-            const int c = y > 0 && i >= channels ? raw[std::size_t((y - 1) * rowBytes + i - channels)]
-                                                 : 0;
+            const int c =
+                y > 0 && i >= channels ? raw[std::size_t((y - 1) * rowBytes + i - channels)] : 0;
             const int predicted = type == 1   ? a
                                   : type == 2 ? b
                                   : type == 3 ? (a + b) / 2
@@ -96,10 +95,10 @@ QByteArray zlib(const QByteArray& data) {
 
 struct Png {
     QByteArray ihdr;
-    QByteArray stream;                 // the zlib stream
-    int pieceSize = 0;                 // IDAT payload size, 0 for one chunk
-    QByteArray beforeData;             // whole chunks
-    QByteArray afterData;              // whole chunks
+    QByteArray stream;     // the zlib stream
+    int pieceSize = 0;     // IDAT payload size, 0 for one chunk
+    QByteArray beforeData; // whole chunks
+    QByteArray afterData;  // whole chunks
 
     QByteArray bytes() const {
         QByteArray out("\x89PNG\r\n\x1a\n", 8);
@@ -179,8 +178,9 @@ TEST(PngDecoder, ReadsWhatQtWritesWithItsOwnFilterChoices) {
             for (int x = 0; x < image.width(); ++x) {
                 // Smooth runs broken by noise, so the writer picks every filter.
                 const int n = int(random() % 9);
-                image.setPixel(x, y, qRgba((x + n) % 256, (y * 3) % 256, (x * y + n) % 256,
-                                           format == QImage::Format_RGB32 ? 255 : (x * 5 + n) % 256));
+                image.setPixel(x, y,
+                               qRgba((x + n) % 256, (y * 3) % 256, (x * y + n) % 256,
+                                     format == QImage::Format_RGB32 ? 255 : (x * 5 + n) % 256));
             }
         }
         QBuffer buffer;
@@ -240,8 +240,8 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
         {"more rows claimed", with([](Png& p) { p.ihdr = header(5, 4); })},
         {"fewer rows claimed", with([](Png& p) { p.ihdr = header(5, 2); })},
         {"filter type 5", with([](Png& p) {
-             p.stream = zlib(QByteArray(1, '\5') + QByteArray(5 * 4, '\0') +
-                             QByteArray(2 * 21, '\0'));
+             p.stream =
+                 zlib(QByteArray(1, '\5') + QByteArray(5 * 4, '\0') + QByteArray(2 * 21, '\0'));
          })},
         {"transparency key", with([](Png& p) { p.beforeData = chunk("tRNS", QByteArray(6, 0)); })},
         {"gamma", with([](Png& p) { p.beforeData = chunk("gAMA", bigEndian(45455)); })},
@@ -285,8 +285,8 @@ TEST(PngDecoder, RefusesSizesBeyondItsLimitsBeforeAllocating) {
     // 30000 x 30000 claimed by a few bytes of data: 3.6 GB it cannot hold.
     Png bomb = makePng(8, 8, 4, [](int) { return 0; });
     bomb.ihdr = header(30000, 30000);
-    EXPECT_FALSE(PngDecoder::decode(bomb.bytes(), {.maxPixels = qint64(1) << 40,
-                                                   .maxBytes = qint64(1) << 40})
+    EXPECT_FALSE(PngDecoder::decode(bomb.bytes(),
+                                    {.maxPixels = qint64(1) << 40, .maxBytes = qint64(1) << 40})
                      .has_value());
 }
 
