@@ -3,6 +3,12 @@
 // out of bounds; and whenever it returns a picture, Qt's own reader must
 // read the same file to exactly the same pixels, colour space and
 // resolution - the decoder may decline a file but never disagree about one.
+//
+// A mutated file almost never keeps its checksums, so each input is tried
+// three ways: as it is; with every chunk's CRC made right, so changes inside
+// chunks reach the code behind the checks; and as the recipe of a valid
+// file (size, colour type, chunks, filtered rows), so the row filters meet
+// every byte pattern behind a correct zlib stream.
 
 #include "fuzz_support.h"
 
@@ -15,6 +21,7 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <random>
 
 namespace quibbet {
@@ -56,6 +63,93 @@ void check(const QByteArray& bytes) {
     QUIBBET_FUZZ_CHECK(theirs.dotsPerMeterX() == ours->dotsPerMeterX() &&
                            theirs.dotsPerMeterY() == ours->dotsPerMeterY(),
                        describe(bytes, *ours));
+}
+
+quint32 crc32(const char* data, qsizetype size) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i) {
+        crc ^= static_cast<quint8>(data[i]);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The file with each whole chunk's CRC recomputed.
+QByteArray withRightChecksums(QByteArray bytes) {
+    qsizetype at = 8;
+    while (bytes.size() - at >= 12) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length > quint32(bytes.size() - at - 12)) {
+            break;
+        }
+        const quint32 crc = crc32(bytes.constData() + at + 4, qsizetype(length) + 4);
+        qToBigEndian(crc, bytes.data() + at + 8 + length);
+        at += qsizetype(length) + 12;
+    }
+    return bytes;
+}
+
+QByteArray bigEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray chunk(const QByteArray& type, const QByteArray& body) {
+    const QByteArray typed = type + body;
+    return bigEndian32(quint32(body.size())) + typed +
+           bigEndian32(crc32(typed.constData(), typed.size()));
+}
+
+// Recipe: width and height (1 to 64), colour type (2 or 6, or anything the
+// low bits give), flags for an sRGB, pHYs, text and split image data, then
+// the filtered rows, repeated or cut to the size the header claims, give or
+// take a byte the last flag byte asks for.
+QByteArray builtFrom(const QByteArray& recipe) {
+    if (recipe.size() < 5) {
+        return {};
+    }
+    const auto byte = [&recipe](int i) { return quint8(recipe[i]); };
+    const quint32 width = 1 + byte(0) % 64;
+    const quint32 height = 1 + byte(1) % 64;
+    const quint8 colour = byte(2) & 0x80 ? byte(2) & 7 : (byte(2) & 1 ? 6 : 2);
+    const quint8 flags = byte(3);
+    const int slip = int(byte(4) % 5) - 2;
+    const QByteArray rows = recipe.mid(5);
+    const qsizetype channels = colour == 6 ? 4 : 3;
+    qsizetype wanted = qsizetype(height) * (1 + qsizetype(width) * channels);
+    if (flags & 0x10) {
+        wanted += slip;
+    }
+    QByteArray data;
+    while (!rows.isEmpty() && data.size() < wanted) {
+        data += rows;
+    }
+    data.resize(std::max<qsizetype>(wanted, 0), '\0');
+    const QByteArray stream = qCompress(data, 1 + flags % 9).mid(4);
+
+    QByteArray header = bigEndian32(width) + bigEndian32(height);
+    header += char(8);
+    header += char(colour);
+    header += QByteArray(3, '\0');
+    QByteArray file = fuzz::literalBytes("\x89PNG\r\n\x1a\n") + chunk("IHDR", header);
+    if (flags & 0x01) {
+        file += chunk("sRGB", QByteArray(1, '\0'));
+    }
+    if (flags & 0x02) {
+        file += chunk("pHYs", bigEndian32(byte(0) * 100u) + bigEndian32(byte(1) * 100u) +
+                                  QByteArray(1, char(flags >> 7)));
+    }
+    if (flags & 0x04) {
+        file += chunk("tEXt", fuzz::literalBytes("Software\0fuzz"));
+    }
+    const qsizetype piece = flags & 0x08 ? 1 + byte(4) % 32 : std::max<qsizetype>(stream.size(), 1);
+    for (qsizetype at = 0; at < stream.size(); at += piece) {
+        file += chunk("IDAT", stream.mid(at, piece));
+    }
+    return file + chunk("IEND", {});
 }
 
 // --- Seeds ---------------------------------------------------------------------
@@ -105,6 +199,19 @@ std::vector<fuzz::Seed> seeds() {
             }
         }
     }
+    // Recipes: small RGB and RGBA pictures with every filter type in turn.
+    for (int kind = 0; kind < 4; ++kind) {
+        QByteArray recipe;
+        recipe += char(5 + kind * 7);
+        recipe += char(3 + kind);
+        recipe += char(kind % 2);
+        recipe += char(kind * 5);
+        recipe += char(2);
+        for (int i = 0; i < 200; ++i) {
+            recipe += char(i % 37 == 0 ? (i / 37) % 5 : (i * 13 + kind) % 256);
+        }
+        result.push_back({QStringLiteral("recipe-%1").arg(kind), recipe});
+    }
     return result;
 }
 
@@ -117,6 +224,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    quibbet::check(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    quibbet::check(input);
+    quibbet::check(quibbet::withRightChecksums(input));
+    quibbet::check(quibbet::builtFrom(input));
     return 0;
 }

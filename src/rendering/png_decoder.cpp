@@ -73,6 +73,8 @@ struct Layout {
     std::vector<Bytes> data; // the IDAT payloads in order
     std::uint64_t dataBytes = 0;
     bool sRGB = false;
+    bool seenResolution = false;
+    bool resolutionInMetres = false;
     std::uint32_t dotsPerMeterX = 0;
     std::uint32_t dotsPerMeterY = 0;
 };
@@ -177,15 +179,17 @@ std::optional<Layout> readLayout(Bytes file) {
             continue;
         }
         if (type == kSRGB) {
-            if (length != 1 || layout.sRGB) {
+            if (length != 1 || body[0] > 3 || layout.sRGB) { // four rendering intents
                 return std::nullopt;
             }
             layout.sRGB = true;
         } else if (type == kPHYS) {
-            if (length != 9) {
+            if (length != 9 || layout.seenResolution) {
                 return std::nullopt;
             }
-            if (body[8] == 1) { // metres
+            layout.seenResolution = true;
+            if (body[8] == 1) {
+                layout.resolutionInMetres = true;
                 layout.dotsPerMeterX = bigEndian32(body.data());
                 layout.dotsPerMeterY = bigEndian32(body.data() + 4);
             }
@@ -311,11 +315,11 @@ std::optional<QImage> decode(QByteArray file, const Limits& limits) {
     if (layout->sRGB) {
         image.setColorSpace(QColorSpace::SRgb);
     }
-    if (layout->dotsPerMeterX > 0 && layout->dotsPerMeterY > 0) {
-        image.setDotsPerMeterX(
-            int(std::min<std::uint32_t>(layout->dotsPerMeterX, kMaxChunkLength)));
-        image.setDotsPerMeterY(
-            int(std::min<std::uint32_t>(layout->dotsPerMeterY, kMaxChunkLength)));
+    // As Qt's reader does: each axis on its own (QImage ignores a zero), the
+    // file's unsigned value taken as an int.
+    if (layout->resolutionInMetres) {
+        image.setDotsPerMeterX(int(layout->dotsPerMeterX));
+        image.setDotsPerMeterY(int(layout->dotsPerMeterY));
     }
     return image;
 }

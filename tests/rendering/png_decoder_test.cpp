@@ -198,9 +198,22 @@ TEST(PngDecoder, KeepsColourSpaceAndResolutionAsQtReadsThem) {
     png.afterData = chunk("tIME", QByteArray(7, '\1')) + chunk("iTXt", "Comment\0\0\0\0\0hi"_qba);
     expectSameAsQt(png.bytes(), "sRGB, pHYs in metres, text");
 
-    png.beforeData = chunk("pHYs", bigEndian(2) + bigEndian(1) + QByteArray(1, '\0'));
     png.afterData.clear();
-    expectSameAsQt(png.bytes(), "pHYs as an aspect ratio");
+    const struct {
+        const char* what;
+        quint32 x;
+        quint32 y;
+        char unit;
+    } resolutions[] = {
+        {"an aspect ratio", 2, 1, 0},
+        {"one axis zero", 0, 5000, 1},
+        {"beyond int", 0x80000ec4u, 3780, 1},
+        {"all ones", 0xffffffffu, 0xffffffffu, 1},
+    };
+    for (const auto& r : resolutions) {
+        png.beforeData = chunk("pHYs", bigEndian(r.x) + bigEndian(r.y) + QByteArray(1, r.unit));
+        expectSameAsQt(png.bytes(), std::string("pHYs as ") + r.what);
+    }
 }
 
 TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
@@ -251,6 +264,12 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
         {"unknown critical chunk", with([](Png& p) { p.beforeData = chunk("ABCD", "x"); })},
         {"second IHDR", with([](Png& p) { p.beforeData = chunk("IHDR", p.ihdr); })},
         {"bad chunk name", with([](Png& p) { p.beforeData = chunk("a1cd", "x"); })},
+        {"unknown rendering intent",
+         with([](Png& p) { p.beforeData = chunk("sRGB", QByteArray(1, 4)); })},
+        {"two pHYs", with([](Png& p) {
+             const QByteArray resolution = bigEndian(3780) + bigEndian(3780) + QByteArray(1, 1);
+             p.beforeData = chunk("pHYs", resolution) + chunk("pHYs", resolution);
+         })},
         {"two sRGB", with([](Png& p) {
              p.beforeData = chunk("sRGB", QByteArray(1, 0)) + chunk("sRGB", QByteArray(1, 0));
          })},
