@@ -70,7 +70,7 @@ struct Header {
 
 struct Layout {
     Header header;
-    std::vector<Bytes> data; // the IDAT payloads in order
+    std::size_t firstData = 0; // where the first IDAT chunk starts
     std::uint64_t dataBytes = 0;
     bool sRGB = false;
     bool seenResolution = false;
@@ -152,8 +152,10 @@ std::optional<Layout> readLayout(Bytes file) {
             if (afterData) {
                 return std::nullopt; // image data split by other chunks
             }
-            inData = true;
-            layout.data.push_back(body);
+            if (!inData) {
+                layout.firstData = at - length - 12;
+                inData = true;
+            }
             layout.dataBytes += length;
             continue;
         }
@@ -202,17 +204,22 @@ std::optional<Layout> readLayout(Bytes file) {
 }
 
 // libdeflate inflates one contiguous stream; most files split it into many
-// chunks, whose payloads are moved together in the file's own memory (each
-// moves towards the start, over chunk headers already read).
+// chunks, whose payloads are moved together in the file's own memory. Each
+// moves towards the start, over chunk headers already read, and ends before
+// the next chunk's header, which is read after it.
 std::span<std::uint8_t> joinData(const Layout& layout, std::uint8_t* file) {
-    const std::uint8_t* first = layout.data.front().data();
-    std::uint8_t* joined = file + (first - reinterpret_cast<const std::uint8_t*>(file));
-    std::size_t at = 0;
-    for (const Bytes piece : layout.data) {
-        std::memmove(joined + at, piece.data(), piece.size());
-        at += piece.size();
+    std::uint8_t* joined = file + layout.firstData + 8;
+    std::size_t joinedBytes = 0;
+    std::size_t at = layout.firstData;
+    // readLayout saw every chunk up to IEND whole, so this ends there at the
+    // latest.
+    while (bigEndian32(file + at + 4) == kIDAT) {
+        const std::uint32_t length = bigEndian32(file + at);
+        std::memmove(joined + joinedBytes, file + at + 8, length);
+        joinedBytes += length;
+        at += std::size_t(length) + 12;
     }
-    return {joined, at};
+    return {joined, joinedBytes};
 }
 
 void releasePicture(void* memory) {

@@ -190,6 +190,20 @@ TEST(PngDecoder, ReadsWhatQtWritesWithItsOwnFilterChoices) {
     }
 }
 
+TEST(PngDecoder, EmptyImageDataChunksJoinTheStreamAsNothing) {
+    Png png = makePng(9, 6, 3, [](int y) { return y % 5; });
+    png.pieceSize = 10;
+    QByteArray bytes = png.bytes();
+    const QByteArray empty = chunk("IDAT", {});
+    const qsizetype first = bytes.indexOf("IDAT") - 4;
+    const qsizetype second = bytes.indexOf("IDAT", first + 8) - 4;
+    const qsizetype end = bytes.indexOf("IEND") - 4;
+    bytes.insert(end, empty);
+    bytes.insert(second, empty + empty);
+    bytes.insert(first, empty);
+    expectSameAsQt(bytes, "empty IDAT chunks first, between and last");
+}
+
 TEST(PngDecoder, KeepsColourSpaceAndResolutionAsQtReadsThem) {
     Png png = makePng(6, 4, 3, [](int) { return 4; });
     png.beforeData = chunk("sRGB", QByteArray(1, '\0')) +
