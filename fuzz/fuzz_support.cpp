@@ -5,12 +5,35 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace quibbet::fuzz {
+
+quint32 pngCrc32(const char* data, qsizetype size) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i) {
+        crc ^= static_cast<quint8>(data[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray bigEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body) {
+    const QByteArray typed = type + body;
+    return bigEndian32(quint32(body.size())) + typed +
+           bigEndian32(pngCrc32(typed.constData(), typed.size()));
+}
 
 std::vector<QByteArray> fields(const std::uint8_t* data, std::size_t size, int count) {
     std::vector<QByteArray> result;

@@ -42,6 +42,13 @@ template <std::size_t N> QByteArray literalBytes(const char (&text)[N]) {
 QString shown(const QString& text);
 QString shown(const QByteArray& bytes);
 
+// PNG building blocks for seeds and for inputs made valid: the CRC-32 of
+// PNG chunks, a big-endian 32-bit value, and a whole chunk (length, type,
+// body, CRC).
+quint32 pngCrc32(const char* data, qsizetype size);
+QByteArray bigEndian32(quint32 value);
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body);
+
 struct Seed {
     QString name;
     QByteArray bytes;

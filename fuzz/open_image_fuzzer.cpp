@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QtEndian>
 
 #include <unistd.h>
 
@@ -105,25 +104,8 @@ void check(const std::vector<QByteArray>& fields) {
 
 // --- Seeds ---------------------------------------------------------------------
 
-quint32 crc32(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<quint8>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-QByteArray bigEndian32(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
-    return bigEndian32(quint32(data.size())) + type + data + bigEndian32(crc32(type + data));
-}
+using fuzz::bigEndian32;
+using fuzz::pngChunk;
 
 // A valid PNG of zeros: a few kilobytes that decode to width x height pixels.
 QByteArray pngBomb(quint32 width, quint32 height, quint8 bitDepth, quint8 colourType) {

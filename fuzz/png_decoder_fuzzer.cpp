@@ -65,17 +65,6 @@ void check(const QByteArray& bytes) {
                        describe(bytes, *ours));
 }
 
-quint32 crc32(const char* data, qsizetype size) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i) {
-        crc ^= static_cast<quint8>(data[i]);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
 // The file with each whole chunk's CRC recomputed.
 QByteArray withRightChecksums(QByteArray bytes) {
     qsizetype at = 8;
@@ -84,24 +73,15 @@ QByteArray withRightChecksums(QByteArray bytes) {
         if (length > quint32(bytes.size() - at - 12)) {
             break;
         }
-        const quint32 crc = crc32(bytes.constData() + at + 4, qsizetype(length) + 4);
+        const quint32 crc = fuzz::pngCrc32(bytes.constData() + at + 4, qsizetype(length) + 4);
         qToBigEndian(crc, bytes.data() + at + 8 + length);
         at += qsizetype(length) + 12;
     }
     return bytes;
 }
 
-QByteArray bigEndian32(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray chunk(const QByteArray& type, const QByteArray& body) {
-    const QByteArray typed = type + body;
-    return bigEndian32(quint32(body.size())) + typed +
-           bigEndian32(crc32(typed.constData(), typed.size()));
-}
+using fuzz::bigEndian32;
+using fuzz::pngChunk;
 
 // Recipe: width and height (1 to 64), colour type (2 or 6, or anything the
 // low bits give), flags for an sRGB, pHYs, text and split image data, then
@@ -134,22 +114,22 @@ QByteArray builtFrom(const QByteArray& recipe) {
     header += char(8);
     header += char(colour);
     header += QByteArray(3, '\0');
-    QByteArray file = fuzz::literalBytes("\x89PNG\r\n\x1a\n") + chunk("IHDR", header);
+    QByteArray file = fuzz::literalBytes("\x89PNG\r\n\x1a\n") + pngChunk("IHDR", header);
     if (flags & 0x01) {
-        file += chunk("sRGB", QByteArray(1, '\0'));
+        file += pngChunk("sRGB", QByteArray(1, '\0'));
     }
     if (flags & 0x02) {
-        file += chunk("pHYs", bigEndian32(byte(0) * 100u) + bigEndian32(byte(1) * 100u) +
-                                  QByteArray(1, char(flags >> 7)));
+        file += pngChunk("pHYs", bigEndian32(byte(0) * 100u) + bigEndian32(byte(1) * 100u) +
+                                     QByteArray(1, char(flags >> 7)));
     }
     if (flags & 0x04) {
-        file += chunk("tEXt", fuzz::literalBytes("Software\0fuzz"));
+        file += pngChunk("tEXt", fuzz::literalBytes("Software\0fuzz"));
     }
     const qsizetype piece = flags & 0x08 ? 1 + byte(4) % 32 : std::max<qsizetype>(stream.size(), 1);
     for (qsizetype at = 0; at < stream.size(); at += piece) {
-        file += chunk("IDAT", stream.mid(at, piece));
+        file += pngChunk("IDAT", stream.mid(at, piece));
     }
-    return file + chunk("IEND", {});
+    return file + pngChunk("IEND", {});
 }
 
 // --- Seeds ---------------------------------------------------------------------
