@@ -299,18 +299,32 @@ std::optional<QImage> decode(QByteArray file, const Limits& limits) {
     }
 
     const std::size_t rowLength = std::size_t(rowBytes);
-    std::vector<std::uint8_t> rows(2 * (rowLength + slack), 0);
+    std::vector<std::uint8_t> rows(3 * (rowLength + slack), 0);
     std::uint8_t* previous = rows.data();
-    std::uint8_t* current = rows.data() + rowLength + slack;
-    for (std::size_t y = 0; y < height; ++y) {
-        if (!PngUnfilter::reconstructRow(filtered + y * (rowLength + 1), previous, current,
-                                         rowLength, header.bytesPerPixel)) {
-            return std::nullopt;
-        }
-        PngUnfilter::rowToPremultipliedArgb(current,
+    std::uint8_t* current = previous + rowLength + slack;
+    std::uint8_t* next = current + rowLength + slack;
+    auto toPixels = [&](const std::uint8_t* row, std::size_t y) {
+        PngUnfilter::rowToPremultipliedArgb(row,
                                             reinterpret_cast<std::uint32_t*>(base + y * width * 4),
                                             std::size_t(width), header.bytesPerPixel);
+    };
+    for (std::size_t y = 0; y < height;) {
+        const std::uint8_t* row = filtered + y * (rowLength + 1);
+        // Both rows are read before either becomes pixels.
+        if (y + 1 < height && PngUnfilter::reconstructPaethPair(row, previous, current, next,
+                                                                rowLength, header.bytesPerPixel)) {
+            toPixels(current, y);
+            toPixels(next, y + 1);
+            std::swap(previous, next);
+            y += 2;
+            continue;
+        }
+        if (!PngUnfilter::reconstructRow(row, previous, current, rowLength, header.bytesPerPixel)) {
+            return std::nullopt;
+        }
+        toPixels(current, y);
         std::swap(previous, current);
+        ++y;
     }
 
     QImage image(base, int(width), int(height), int(width * 4), QImage::Format_ARGB32_Premultiplied,

@@ -111,6 +111,19 @@ inline __m128i select(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
+// The predictor of each 16-bit lane plus the filtered byte, back in 0..255.
+inline __m128i paethStep(__m128i a, __m128i b, __m128i c, __m128i x) {
+    const __m128i bc = _mm_sub_epi16(b, c);
+    const __m128i ac = _mm_sub_epi16(a, c);
+    const __m128i pa = abs16(bc);
+    const __m128i pb = abs16(ac);
+    const __m128i pc = abs16(_mm_add_epi16(bc, ac));
+    const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
+    __m128i predicted = select(_mm_cmpeq_epi16(pb, smallest), b, c);
+    predicted = select(_mm_cmpeq_epi16(pa, smallest), a, predicted);
+    return _mm_and_si128(_mm_add_epi16(predicted, x), _mm_set1_epi16(0xff));
+}
+
 void paethVector(const std::uint8_t* in, const std::uint8_t* prev, std::uint8_t* out, std::size_t n,
                  int bpp) {
     const __m128i zero = _mm_setzero_si128();
@@ -119,16 +132,42 @@ void paethVector(const std::uint8_t* in, const std::uint8_t* prev, std::uint8_t*
     for (std::size_t i = 0; i < n; i += std::size_t(bpp)) {
         const __m128i b = _mm_unpacklo_epi8(loadPixel(prev + i), zero);
         const __m128i x = _mm_unpacklo_epi8(loadPixel(in + i), zero);
-        const __m128i bc = _mm_sub_epi16(b, c);
-        const __m128i ac = _mm_sub_epi16(a, c);
-        const __m128i pa = abs16(bc);
-        const __m128i pb = abs16(ac);
-        const __m128i pc = abs16(_mm_add_epi16(bc, ac));
-        const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
-        __m128i predicted = select(_mm_cmpeq_epi16(pb, smallest), b, c);
-        predicted = select(_mm_cmpeq_epi16(pa, smallest), a, predicted);
-        a = _mm_and_si128(_mm_add_epi16(predicted, x), _mm_set1_epi16(0xff));
+        a = paethStep(a, b, c, x);
         storePixel(out + i, _mm_packus_epi16(a, zero));
+        c = b;
+    }
+}
+
+// Two Paeth rows in one pass: the low half of each register works on the
+// first row at pixel i, the high half on the second row at pixel i - 1,
+// whose pixel above was finished in the step before. One step's chain of
+// dependent instructions then finishes two pixels instead of one.
+//   a = [row0 i-1, row1 i-2]   the previous step's result
+//   b = [prev i,   row0 i-1]
+//   c = [prev i-1, row0 i-2]   the previous step's b
+void paethPairVector(const std::uint8_t* in0, const std::uint8_t* in1, const std::uint8_t* prev,
+                     std::uint8_t* out0, std::uint8_t* out1, std::size_t n, int bpp) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto step = std::size_t(bpp);
+    auto filteredPair = [&](std::size_t i0, std::size_t i1) {
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(loadPixel(in0 + i0), loadPixel(in1 + i1)),
+                                 zero);
+    };
+    // Pixel 0 of the first row; the second row has no pixel -1, so its half
+    // starts at zero (its left and above-left neighbours).
+    __m128i b = _mm_unpacklo_epi8(loadPixel(prev), zero);
+    __m128i a = paethStep(zero, b, zero, filteredPair(0, 0));
+    a = _mm_unpacklo_epi64(a, zero);
+    storePixel(out0, _mm_packus_epi16(a, zero));
+    __m128i c = b;
+    // The last step (i == n) finishes the second row; the first row's half
+    // reads and writes the slack past its row.
+    for (std::size_t i = step; i <= n; i += step) {
+        b = _mm_unpacklo_epi64(_mm_unpacklo_epi8(loadPixel(prev + i), zero), a);
+        a = paethStep(a, b, c, filteredPair(i, i - step));
+        const __m128i packed = _mm_packus_epi16(a, zero);
+        storePixel(out0 + i, packed);
+        storePixel(out1 + i - step, _mm_srli_si128(packed, 4));
         c = b;
     }
 }
@@ -175,6 +214,23 @@ bool reconstructRow(const std::uint8_t* filtered, const std::uint8_t* previous, 
     default:
         return false;
     }
+}
+
+bool reconstructPaethPair(const std::uint8_t* filtered, const std::uint8_t* previous,
+                          std::uint8_t* row, std::uint8_t* nextRow, std::size_t rowBytes,
+                          int bytesPerPixel) {
+#if defined(__SSE2__)
+    const std::uint8_t* second = filtered + rowBytes + 1;
+    if (filtered[0] != kPaeth || second[0] != kPaeth) {
+        return false;
+    }
+    paethPairVector(filtered + 1, second + 1, previous, row, nextRow, rowBytes, bytesPerPixel);
+    return true;
+#else
+    static_cast<void>(filtered), static_cast<void>(previous), static_cast<void>(row),
+        static_cast<void>(nextRow), static_cast<void>(rowBytes), static_cast<void>(bytesPerPixel);
+    return false;
+#endif
 }
 
 void rowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width,

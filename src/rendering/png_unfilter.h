@@ -19,6 +19,15 @@ inline constexpr std::size_t kRowSlack = 16;
 bool reconstructRow(const std::uint8_t* filtered, const std::uint8_t* previous, std::uint8_t* row,
                     std::size_t rowBytes, int bytesPerPixel);
 
+// Reconstructs two consecutive rows at once when both use the Paeth filter,
+// the commonest and slowest one: `filtered` is the first row's type byte
+// with its bytes, directly followed by the second row's. `row` and `nextRow`
+// get the two rows (with kRowSlack each). False, with nothing written, when
+// the two rows are not both Paeth rows; they then go one at a time.
+bool reconstructPaethPair(const std::uint8_t* filtered, const std::uint8_t* previous,
+                          std::uint8_t* row, std::uint8_t* nextRow, std::size_t rowBytes,
+                          int bytesPerPixel);
+
 // Writes `width` pixels of a reconstructed row as 0xAARRGGBB words with the
 // colours multiplied by alpha as Qt rounds it; opaque for three-byte pixels.
 void rowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width,

@@ -151,10 +151,17 @@ void expectSameAsQt(const QByteArray& bytes, const std::string& what) {
 
 TEST(PngDecoder, EveryFilterOnEveryWidthGivesQtsPixels) {
     // Widths around the vector sizes, rows of one type each and of mixed
-    // types, RGB and RGBA, the data in one chunk and in many small ones.
+    // types (Paeth rows are undone two at a time where they follow each other), RGB and RGBA, the
+    // data in one chunk and in many small ones.
     const std::function<int(int)> filters[] = {
-        [](int) { return 0; }, [](int) { return 1; }, [](int) { return 2; },
-        [](int) { return 3; }, [](int) { return 4; }, [](int y) { return (y * 7 + 3) % 5; },
+        [](int) { return 0; },
+        [](int) { return 1; },
+        [](int) { return 2; },
+        [](int) { return 3; },
+        [](int) { return 4; },
+        [](int y) { return (y * 7 + 3) % 5; },
+        // Runs of Paeth rows of odd and even length between other rows.
+        [](int y) { return y % 3 == 0 || y == 7 ? 2 : 4; },
     };
     unsigned seed = 1;
     for (const int channels : {3, 4}) {
