@@ -6,6 +6,7 @@
 // and in frames (width x height x 4 bytes).
 #include "rendering/gaussian_blur.h"
 #include "rendering/image_rendering.h"
+#include "rendering/png_decoder.h"
 #include "rendering/png_encoder.h"
 #include "rendering/scratch_buffer.h"
 
@@ -44,8 +45,15 @@ bool resetPeak()
     return bool(clear.flush());
 }
 
+// As the editor opens a PNG: our decoder first, Qt's reader for the rest.
 QImage open(const QString& path)
 {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        if (auto decoded = quibbet::PngDecoder::decodeFile(
+                file, {.maxPixels = qint64(128) << 20, .maxBytes = qint64(1024) << 20}))
+            return *std::move(decoded);
+    }
     QImageReader reader(path);
     QImage decoded = reader.read();
     if (decoded.format() != QImage::Format_ARGB32_Premultiplied)

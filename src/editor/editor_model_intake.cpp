@@ -42,12 +42,12 @@ QString droppedFileName(const QString& name) {
 // file cut short while it is read is a short read, not a crash.
 std::optional<QImage> decodeScreenshotPng(QFile& file) {
     static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
-    const qint64 limit = qint64(EditorModel::imageAllocationLimitMegabytes) * 1024 * 1024;
-    if (file.size() > limit || file.peek(8) != QByteArrayView(signature, 8)) {
+    if (file.peek(8) != QByteArrayView(signature, 8)) {
         return std::nullopt;
     }
-    std::optional<QImage> image = PngDecoder::decode(
-        file.readAll(), {.maxPixels = RasterImageFormats::pixelBudget, .maxBytes = limit});
+    std::optional<QImage> image = PngDecoder::decodeFile(
+        file, {.maxPixels = RasterImageFormats::pixelBudget,
+               .maxBytes = qint64(EditorModel::imageAllocationLimitMegabytes) * 1024 * 1024});
     if (!image) {
         file.seek(0);
     }

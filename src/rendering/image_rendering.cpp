@@ -1,5 +1,7 @@
 #include "rendering/image_rendering.h"
 
+#include "rendering/bulk_memory.h"
+
 #include "rendering/export_canvas_view.h"
 #include "rendering/gaussian_blur.h"
 #include "rendering/png_encoder.h"
@@ -46,7 +48,12 @@ std::optional<QImage> render(const QImage& image, QSizeF imageSize, QPointF canv
     // QImage cannot hold more than this per side; larger is a failed render.
     if (width > 32767 || height > 32767)
         return std::nullopt;
-    QImage canvas(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    // A frame-sized canvas in memory of its own (see BulkMemory): cheap to
+    // touch, and given back as soon as the export is done with it.
+    const auto bytesPerLine = qsizetype(width) * 4;
+    QImage canvas = BulkMemory(std::size_t(bytesPerLine) * std::size_t(height))
+                        .intoImage(int(width), int(height), bytesPerLine,
+                                   QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
         return std::nullopt;
     canvas.fill(Qt::transparent);

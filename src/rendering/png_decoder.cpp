@@ -1,12 +1,11 @@
 #include "rendering/png_decoder.h"
 
+#include "rendering/bulk_memory.h"
 #include "rendering/png_unfilter.h"
 
 #include <libdeflate.h>
 
 #include <QColorSpace>
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,9 +27,6 @@ constexpr std::uint32_t kMaxChunkLength = 0x7fffffffu;
 // data claiming more than that is refused before the picture is allocated:
 // a small file cannot make the decoder reserve a huge one.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
-// Large pictures go in 2 MiB pages where the kernel offers them: a 5K
-// picture is then a few dozen page faults instead of fifteen thousand.
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 constexpr std::uint32_t chunkType(const char (&name)[5]) {
     return std::uint32_t(std::uint8_t(name[0])) << 24 | std::uint32_t(std::uint8_t(name[1])) << 16 |
@@ -222,32 +218,13 @@ std::span<std::uint8_t> joinData(const Layout& layout, std::uint8_t* file) {
     return {joined, joinedBytes};
 }
 
-void releasePicture(void* memory) {
-    std::free(memory);
-}
-
-void* allocatePicture(std::size_t bytes) {
-    if (bytes >= kHugePage) {
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        void* memory = std::aligned_alloc(kHugePage, rounded);
-        if (memory != nullptr) {
-            // Only a hint: without transparent huge pages this does nothing.
-            madvise(memory, rounded, MADV_HUGEPAGE);
-        }
-        return memory;
-    }
-    return std::malloc(bytes);
-}
-
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-} // namespace
-
-std::optional<QImage> decode(QByteArray file, const Limits& limits) {
-    auto* fileBytes = reinterpret_cast<std::uint8_t*>(file.data());
-    const Bytes bytes(fileBytes, std::size_t(file.size()));
+std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& limits) {
+    std::uint8_t* fileBytes = file.data();
+    const Bytes bytes(fileBytes, file.size());
     const std::optional<Layout> layout = readLayout(bytes);
     if (!layout) {
         return std::nullopt;
@@ -275,12 +252,11 @@ std::optional<QImage> decode(QByteArray file, const Limits& limits) {
     // one byte longer than a pixel row, hence max().
     const std::size_t slack = PngUnfilter::kRowSlack;
     const std::size_t total = std::size_t(std::max(pictureBytes, filteredBytes)) + slack;
-    void* memory = allocatePicture(total);
-    if (memory == nullptr) {
+    BulkMemory picture(total);
+    if (!picture) {
         return std::nullopt;
     }
-    std::unique_ptr<void, decltype(&releasePicture)> picture(memory, &releasePicture);
-    auto* base = static_cast<std::uint8_t*>(memory);
+    std::uint8_t* base = picture.data();
     std::uint8_t* filtered = base + (total - slack - filteredBytes);
     std::memset(base + total - slack, 0, slack);
 
@@ -327,12 +303,11 @@ std::optional<QImage> decode(QByteArray file, const Limits& limits) {
         ++y;
     }
 
-    QImage image(base, int(width), int(height), int(width * 4), QImage::Format_ARGB32_Premultiplied,
-                 &releasePicture, base);
+    QImage image = std::move(picture).intoImage(int(width), int(height), qsizetype(width * 4),
+                                                QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
         return std::nullopt;
     }
-    static_cast<void>(picture.release()); // the image owns it now
     if (layout->sRGB) {
         image.setColorSpace(QColorSpace::SRgb);
     }
@@ -343,6 +318,34 @@ std::optional<QImage> decode(QByteArray file, const Limits& limits) {
         image.setDotsPerMeterY(int(layout->dotsPerMeterY));
     }
     return image;
+}
+
+} // namespace
+
+std::optional<QImage> decode(QByteArray file, const Limits& limits) {
+    return decodeBytes({reinterpret_cast<std::uint8_t*>(file.data()), std::size_t(file.size())},
+                       limits);
+}
+
+std::optional<QImage> decodeFile(QFile& file, const Limits& limits) {
+    const qint64 size = file.size();
+    if (size <= 0 || size > limits.maxBytes) {
+        return std::nullopt;
+    }
+    const BulkMemory buffer{std::size_t(size)};
+    if (!buffer) {
+        return std::nullopt;
+    }
+    auto* bytes = reinterpret_cast<char*>(buffer.data());
+    qint64 read = 0;
+    while (read < size) {
+        const qint64 got = file.read(bytes + read, size - read);
+        if (got <= 0) {
+            return std::nullopt; // cut short while being read
+        }
+        read += got;
+    }
+    return decodeBytes({buffer.data(), std::size_t(size)}, limits);
 }
 
 } // namespace quibbet::PngDecoder

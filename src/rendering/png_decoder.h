@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 
 #include <cstdint>
@@ -27,5 +28,11 @@ struct Limits {
 // QImageReader, which decides what such a file is worth. The file's bytes
 // are working memory: the image data is gathered in place.
 std::optional<QImage> decode(QByteArray file, const Limits& limits);
+
+// The same for an open file, read from its current position into memory of
+// the decoder's own that goes back to the system as soon as it is done.
+// Nothing also when the file is larger than limits.maxBytes or cannot be
+// read whole.
+std::optional<QImage> decodeFile(QFile& file, const Limits& limits);
 
 } // namespace quibbet::PngDecoder

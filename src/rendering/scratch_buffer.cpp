@@ -1,7 +1,5 @@
 #include "rendering/scratch_buffer.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -13,7 +11,7 @@
 namespace quibbet {
 
 namespace {
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::size_t kHugePage = BulkMemory::kHugePage;
 } // namespace
 
 // The thread that frees idle buffers. It lives until the process ends (it is
@@ -22,26 +20,22 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // when a buffer finishes a use.
 class ScratchReleaser {
 public:
-    static ScratchReleaser& instance()
-    {
+    static ScratchReleaser& instance() {
         static ScratchReleaser* releaser = new ScratchReleaser;
         return *releaser;
     }
 
-    void add(ScratchBuffer* buffer)
-    {
+    void add(ScratchBuffer* buffer) {
         const std::lock_guard lock(mutex_);
         buffers_.push_back(buffer);
     }
 
-    void remove(ScratchBuffer* buffer)
-    {
+    void remove(ScratchBuffer* buffer) {
         const std::lock_guard lock(mutex_);
         buffers_.erase(std::remove(buffers_.begin(), buffers_.end(), buffer), buffers_.end());
     }
 
-    void wake()
-    {
+    void wake() {
         {
             const std::lock_guard lock(mutex_);
             woken_ = true;
@@ -50,13 +44,11 @@ public:
     }
 
 private:
-    ScratchReleaser()
-    {
+    ScratchReleaser() {
         std::thread([this] { run(); }).detach();
     }
 
-    void run()
-    {
+    void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
             woken_ = false;
@@ -80,16 +72,14 @@ private:
 
 ScratchBuffer::ScratchBuffer(std::chrono::milliseconds idleRelease) : idleRelease_(idleRelease) {}
 
-ScratchBuffer::~ScratchBuffer()
-{
+ScratchBuffer::~ScratchBuffer() {
     if (registered_)
         ScratchReleaser::instance().remove(this);
     const std::lock_guard lock(mutex_);
     freeLocked();
 }
 
-void* ScratchBuffer::take(std::size_t bytes)
-{
+void* ScratchBuffer::take(std::size_t bytes) {
     if (!registered_) {
         ScratchReleaser::instance().add(this);
         registered_ = true;
@@ -107,31 +97,18 @@ void* ScratchBuffer::take(std::size_t bytes)
         capacity_ = size;
         return data_;
     }
-    // Large buffers are mapped on their own, so freeing them gives the pages
-    // back to the system (the allocator may keep freed blocks), and placed on
-    // huge-page boundaries, so the kernel can back them with 2 MiB pages: far
-    // fewer faults on first touch.
-    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* mapping =
-        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED)
+    // Large buffers are mapped on their own (see BulkMemory): freeing them
+    // gives the pages back, and huge pages make first touch cheap.
+    large_ = BulkMemory(bytes);
+    if (!large_)
         throw std::bad_alloc();
-    auto* start = static_cast<std::uint8_t*>(mapping);
-    auto* aligned = reinterpret_cast<std::uint8_t*>(
-        (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) / kHugePage * kHugePage);
-    if (aligned > start)
-        munmap(start, std::size_t(aligned - start));
-    if (const std::size_t tail = std::size_t(start + size + kHugePage - (aligned + size)); tail > 0)
-        munmap(aligned + size, tail);
-    madvise(aligned, size, MADV_HUGEPAGE);
-    data_ = aligned;
-    capacity_ = size;
+    data_ = large_.data();
+    capacity_ = large_.size();
     mapped_ = true;
     return data_;
 }
 
-void ScratchBuffer::finish()
-{
+void ScratchBuffer::finish() {
     {
         const std::lock_guard lock(mutex_);
         inUse_ = false;
@@ -144,22 +121,19 @@ void ScratchBuffer::finish()
     ScratchReleaser::instance().wake();
 }
 
-void ScratchBuffer::release()
-{
+void ScratchBuffer::release() {
     const std::lock_guard lock(mutex_);
     freeLocked();
 }
 
-std::size_t ScratchBuffer::capacity() const
-{
+std::size_t ScratchBuffer::capacity() const {
     const std::lock_guard lock(mutex_);
     return capacity_;
 }
 
-void ScratchBuffer::freeLocked()
-{
+void ScratchBuffer::freeLocked() {
     if (mapped_)
-        munmap(data_, capacity_);
+        large_ = BulkMemory();
     else
         std::free(data_);
     data_ = nullptr;
@@ -167,8 +141,7 @@ void ScratchBuffer::freeLocked()
     mapped_ = false;
 }
 
-ScratchBuffer::Clock::time_point ScratchBuffer::releaseIfIdle(Clock::time_point now)
-{
+ScratchBuffer::Clock::time_point ScratchBuffer::releaseIfIdle(Clock::time_point now) {
     const std::lock_guard lock(mutex_);
     if (inUse_ || capacity_ == 0)
         return Clock::time_point::max();

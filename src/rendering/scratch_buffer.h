@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rendering/bulk_memory.h"
+
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -50,6 +52,7 @@ private:
 
     const std::chrono::milliseconds idleRelease_;
     mutable std::mutex mutex_;
+    BulkMemory large_; // the memory of a large buffer
     void* data_ = nullptr;
     std::size_t capacity_ = 0;
     bool mapped_ = false;

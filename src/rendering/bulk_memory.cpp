@@ -1,0 +1,93 @@
+#include "rendering/bulk_memory.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+namespace quibbet {
+
+BulkMemory::BulkMemory(std::size_t bytes) {
+    if (bytes < kHugePage) {
+        const std::size_t size = (std::max<std::size_t>(bytes, 1) + 63) / 64 * 64;
+        data_ = static_cast<std::uint8_t*>(std::aligned_alloc(64, size));
+        size_ = data_ != nullptr ? size : 0;
+        return;
+    }
+    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* mapping =
+        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) {
+        return;
+    }
+    // Over-mapped by one huge page; the unaligned head and the rest of the
+    // tail go back.
+    auto* start = static_cast<std::uint8_t*>(mapping);
+    const std::size_t head =
+        (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
+    if (head > 0) {
+        munmap(start, head);
+    }
+    munmap(start + head + size, kHugePage - head);
+    data_ = start + head;
+    size_ = size;
+    mapped_ = true;
+    // Only a hint: without transparent huge pages this does nothing.
+    madvise(data_, size_, MADV_HUGEPAGE);
+}
+
+BulkMemory::BulkMemory(BulkMemory&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      mapped_(std::exchange(other.mapped_, false)) {}
+
+BulkMemory& BulkMemory::operator=(BulkMemory&& other) noexcept {
+    if (this != &other) {
+        free();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        mapped_ = std::exchange(other.mapped_, false);
+    }
+    return *this;
+}
+
+BulkMemory::~BulkMemory() {
+    free();
+}
+
+void BulkMemory::free() {
+    if (data_ == nullptr) {
+        return;
+    }
+    if (mapped_) {
+        munmap(data_, size_);
+    } else {
+        std::free(data_);
+    }
+    data_ = nullptr;
+    size_ = 0;
+    mapped_ = false;
+}
+
+void BulkMemory::freeImageMemory(void* block) {
+    delete static_cast<BulkMemory*>(block);
+}
+
+QImage BulkMemory::intoImage(int width, int height, qsizetype bytesPerLine,
+                             QImage::Format format) && {
+    if (data_ == nullptr || width <= 0 || height <= 0 || bytesPerLine <= 0 ||
+        std::size_t(bytesPerLine) * std::size_t(height) > size_) {
+        free();
+        return {};
+    }
+    auto owner = std::make_unique<BulkMemory>(std::move(*this));
+    QImage image(owner->data(), width, height, bytesPerLine, format, &freeImageMemory, owner.get());
+    if (image.isNull()) {
+        return {};
+    }
+    static_cast<void>(owner.release()); // the image's cleanup frees it
+    return image;
+}
+
+} // namespace quibbet

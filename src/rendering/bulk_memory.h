@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quibbet {
+
+// Memory for pictures and large working buffers. A large block is a mapping
+// of its own, aligned to 2 MiB and marked for huge pages: the kernel can
+// then back it with 2 MiB pages, far fewer faults on first touch than 4 KiB
+// ones (in a virtual machine each fault is costly), and freeing it gives the
+// pages back to the system at once, where the heap would keep them and,
+// once a large block has been freed, keep later blocks on the heap too. A
+// small block comes from the heap, 64-byte aligned.
+class BulkMemory {
+public:
+    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+    BulkMemory() = default;
+    // At least `bytes`; empty when the system has no room.
+    explicit BulkMemory(std::size_t bytes);
+    BulkMemory(BulkMemory&& other) noexcept;
+    BulkMemory& operator=(BulkMemory&& other) noexcept;
+    BulkMemory(const BulkMemory&) = delete;
+    BulkMemory& operator=(const BulkMemory&) = delete;
+    ~BulkMemory();
+
+    explicit operator bool() const { return data_ != nullptr; }
+    std::uint8_t* data() const { return data_; }
+    // Usable bytes, at least what was asked for.
+    std::size_t size() const { return size_; }
+
+    // An image over this memory, which then belongs to the image: it goes
+    // when the last copy sharing it does. Null (and the memory freed) when
+    // the memory is empty or too small for the image.
+    QImage intoImage(int width, int height, qsizetype bytesPerLine, QImage::Format format) &&;
+
+private:
+    void free();
+    static void freeImageMemory(void* block);
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_ = false;
+};
+
+} // namespace quibbet

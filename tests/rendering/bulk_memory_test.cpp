@@ -1,0 +1,71 @@
+#include "rendering/bulk_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+
+namespace quibbet {
+namespace {
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+TEST(BulkMemory, LargeBlocksSitOnHugePageBoundariesAndSmallOnesOnCacheLines) {
+    const struct {
+        std::size_t bytes;
+        std::size_t alignment;
+    } cases[] = {{1, 64},
+                 {100, 64},
+                 {BulkMemory::kHugePage - 1, 64},
+                 {BulkMemory::kHugePage, BulkMemory::kHugePage},
+                 {3 * BulkMemory::kHugePage + 5, BulkMemory::kHugePage}};
+    for (const auto& c : cases) {
+        BulkMemory memory(c.bytes);
+        ASSERT_TRUE(memory) << c.bytes;
+        EXPECT_GE(memory.size(), c.bytes);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory.data()) % c.alignment, 0u) << c.bytes;
+        std::memset(memory.data(), 0xab, memory.size()); // all of it is usable
+        BulkMemory moved = std::move(memory);
+        EXPECT_FALSE(memory); // NOLINT(bugprone-use-after-move): the move empties it
+        EXPECT_TRUE(moved);
+    }
+}
+
+TEST(BulkMemory, AnImageOwnsItsMemoryAndGivesItBackWithItsLastCopy) {
+    constexpr int width = 2048;
+    constexpr int height = 2048; // 16 MiB
+    const long before = residentKb();
+    {
+        QImage image =
+            BulkMemory(std::size_t(width) * height * 4)
+                .intoImage(width, height, width * 4, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(image.isNull());
+        image.fill(Qt::red);
+        const QImage copy = image; // shares the memory
+        image = QImage();
+        EXPECT_EQ(copy.pixel(width - 1, height - 1), qRgb(255, 0, 0));
+        EXPECT_GT(residentKb() - before, 15 * 1024);
+    }
+    EXPECT_LT(residentKb() - before, 4 * 1024);
+}
+
+TEST(BulkMemory, NoImageOverTooLittleOrNoMemory) {
+    EXPECT_TRUE(BulkMemory(100).intoImage(10, 10, 40, QImage::Format_ARGB32).isNull());
+    EXPECT_TRUE(BulkMemory().intoImage(1, 1, 4, QImage::Format_ARGB32).isNull());
+    EXPECT_FALSE(BulkMemory(400).intoImage(10, 10, 40, QImage::Format_ARGB32).isNull());
+}
+
+} // namespace
+} // namespace quibbet
