@@ -48,7 +48,7 @@ QColor ToolbarActionSurface::colour() const {
 ToolbarActionButton::ToolbarActionButton(const QString& identifier, const QString& label,
                                          const QString& symbol, const QString& help,
                                          QWidget* parent)
-    : QAbstractButton(parent), symbol_(symbol) {
+    : ChromeButton(parent), symbol_(symbol) {
     setObjectName(identifier);
     setAccessibleName(label);
     if (!help.isEmpty()) {
@@ -65,22 +65,18 @@ ToolbarActionButton::ToolbarActionButton(const QString& identifier, const QStrin
 }
 
 ToolbarActionSurface ToolbarActionButton::surfaceTarget() const {
-    return ToolbarActionSurface::forState(isDown(), hasFocus(), hovered_);
+    return ToolbarActionSurface::forState(isDown(), hasFocus(), isHovered());
 }
 
 ToolbarActionSurface ToolbarActionButton::drawnSurface() const {
     return {textWash_.value(), actionWash_.value()};
 }
 
-void ToolbarActionButton::setReduceMotion(bool reduceMotion) {
-    reduceMotion_ = reduceMotion;
-}
-
 void ToolbarActionButton::updateChrome() {
     const ToolbarActionSurface surface = surfaceTarget();
-    textWash_.setTarget(surface.textOpacity, !reduceMotion_);
-    actionWash_.setTarget(surface.actionOpacity, !reduceMotion_);
-    focusCircle_.setTarget(hasFocus() && isEnabled() ? 1 : 0, !reduceMotion_);
+    textWash_.setTarget(surface.textOpacity, !reduceMotion());
+    actionWash_.setTarget(surface.actionOpacity, !reduceMotion());
+    focusCircle_.setTarget(hasFocus() && isEnabled() ? 1 : 0, !reduceMotion());
     update();
 }
 
@@ -93,37 +89,12 @@ void ToolbarActionButton::setAccentWash(const QColor& colour, double opacity, do
     update();
 }
 
-void ToolbarActionButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    hovered_ = true;
-    updateChrome();
-}
-
-void ToolbarActionButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    hovered_ = false;
-    updateChrome();
-}
-
-void ToolbarActionButton::focusInEvent(QFocusEvent* event) {
-    QAbstractButton::focusInEvent(event);
-    updateChrome();
-}
-
-void ToolbarActionButton::focusOutEvent(QFocusEvent* event) {
-    QAbstractButton::focusOutEvent(event);
-    updateChrome();
-}
-
 void ToolbarActionButton::changeEvent(QEvent* event) {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
-        if (!isEnabled()) {
-            // A disabled button can neither be pressed nor keep a hover look.
-            hovered_ = false;
-        }
-        updateChrome();
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        // A disabled button can neither be pressed nor keep a hover look.
+        setHovered(false);
     }
+    ChromeButton::changeEvent(event);
 }
 
 bool ToolbarActionButton::hitButton(const QPoint& pos) const {

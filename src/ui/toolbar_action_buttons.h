@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/chrome_button.h"
 #include "ui/chrome_fade.h"
 
-#include <QAbstractButton>
 #include <QColor>
 
 namespace quibbet {
@@ -26,7 +26,7 @@ struct ToolbarActionSurface {
 // canvas): a symbol on a rounded surface that washes on hover and press, with
 // a focus circle while it has keyboard focus. It takes focus only from the
 // keyboard, so clicking it leaves the focus where the user was working.
-class ToolbarActionButton : public QAbstractButton {
+class ToolbarActionButton : public ChromeButton {
     Q_OBJECT
 
 public:
@@ -34,16 +34,12 @@ public:
                         const QString& help, QWidget* parent = nullptr);
 
     QString identifier() const { return objectName(); }
-    bool isHovered() const { return hovered_; }
     // The surface the button eases towards, and the one drawn now.
     virtual ToolbarActionSurface surfaceTarget() const;
     ToolbarActionSurface drawnSurface() const;
     double drawnFocusCircle() const { return focusCircle_.value(); }
     // Disabled buttons draw at half opacity.
     double contentOpacity() const { return isEnabled() ? 1 : 0.5; }
-
-    bool reduceMotion() const { return reduceMotion_; }
-    virtual void setReduceMotion(bool reduceMotion);
 
     QSize sizeHint() const override { return {side, side}; }
 
@@ -52,10 +48,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
@@ -66,12 +58,10 @@ protected:
     void setAccentWash(const QColor& colour, double opacity, double seconds,
                        QEasingCurve::Type curve);
     // Points the fades at the current state with the feedback timing.
-    void updateChrome();
+    void updateChrome() override;
 
 private:
     QString symbol_;
-    bool hovered_ = false;
-    bool reduceMotion_ = false;
     ChromeFade textWash_;
     ChromeFade actionWash_;
     ChromeFade accentWash_;

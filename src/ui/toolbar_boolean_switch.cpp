@@ -23,7 +23,7 @@ constexpr double gap = 6;
 ToolbarBooleanSwitch::ToolbarBooleanSwitch(const QString& title, const QString& identifier,
                                            bool isOn, std::function<void(bool)> setOn,
                                            QWidget* parent)
-    : QAbstractButton(parent), setOn_(std::move(setOn)) {
+    : ChromeButton(parent), setOn_(std::move(setOn)) {
     setText(title);
     setAccessibleName(title);
     setObjectName(identifier);
@@ -40,25 +40,8 @@ ToolbarBooleanSwitch::ToolbarBooleanSwitch(const QString& title, const QString& 
 void ToolbarBooleanSwitch::updateChrome() {
     const bool enabled = isEnabled();
     // Hover wins over focus for the background, as the row's buttons do.
-    hoverWash_.setTarget(enabled && hovered_ ? 1 : 0, !reduceMotion_);
-    focusLook_.setTarget(enabled && hasFocus() ? 1 : 0, !reduceMotion_);
-}
-
-void ToolbarBooleanSwitch::focusInEvent(QFocusEvent* event) {
-    QAbstractButton::focusInEvent(event);
-    updateChrome();
-}
-
-void ToolbarBooleanSwitch::focusOutEvent(QFocusEvent* event) {
-    QAbstractButton::focusOutEvent(event);
-    updateChrome();
-}
-
-void ToolbarBooleanSwitch::changeEvent(QEvent* event) {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
-        updateChrome();
-    }
+    hoverWash_.setTarget(enabled && isHovered() ? 1 : 0, !reduceMotion());
+    focusLook_.setTarget(enabled && hasFocus() ? 1 : 0, !reduceMotion());
 }
 
 QSize ToolbarBooleanSwitch::sizeHint() const {
@@ -76,17 +59,13 @@ void ToolbarBooleanSwitch::nextCheckState() {
 }
 
 void ToolbarBooleanSwitch::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    hovered_ = true;
-    updateChrome();
+    ChromeButton::enterEvent(event);
     const auto callback = setHover;
     callback(true);
 }
 
 void ToolbarBooleanSwitch::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    hovered_ = false;
-    updateChrome();
+    ChromeButton::leaveEvent(event);
     const auto callback = setHover;
     callback(false);
 }

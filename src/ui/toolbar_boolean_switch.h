@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ui/chrome_button.h"
 #include "ui/chrome_fade.h"
-
-#include <QAbstractButton>
 
 #include <functional>
 
@@ -11,7 +10,7 @@ namespace quibbet {
 // A small labelled switch (a text box's background or border). The owner
 // keeps the flag: a click or Space asks `setOn` for the opposite value, and
 // the owner passes it back with setOn. Hover is reported to the owner too.
-class ToolbarBooleanSwitch final : public QAbstractButton {
+class ToolbarBooleanSwitch final : public ChromeButton {
     Q_OBJECT
 
 public:
@@ -22,12 +21,10 @@ public:
 
     bool isOn() const { return isChecked(); }
     void setOnFromOwner(bool on) { setChecked(on); }
-    bool isHovered() const { return hovered_; }
     // The hover wash and the focus look as drawn now (0 to 1); they ease
     // to each new state unless motion is reduced.
     double hoverWash() const { return hoverWash_.value(); }
     double focusLook() const { return focusLook_.value(); }
-    void setReduceMotion(bool reduceMotion) { reduceMotion_ = reduceMotion; }
 
     QSize sizeHint() const override;
 
@@ -35,20 +32,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void nextCheckState() override;
+    void updateChrome() override;
 
 private:
     std::function<void(bool)> setOn_;
-    bool hovered_ = false;
-    bool reduceMotion_ = false;
     ChromeFade hoverWash_;
     ChromeFade focusLook_;
-
-    // Points the fades at the current hover and focus.
-    void updateChrome();
 };
 
 } // namespace quibbet

@@ -61,8 +61,7 @@ QAccessibleInterface* tileFactory(const QString&, QObject* object) {
 
 ToolbarChoiceTile::ToolbarChoiceTile(QSize size, double markerHeight, Painter content,
                                      QWidget* parent)
-    : QAbstractButton(parent), size_(size), markerHeight_(markerHeight),
-      content_(std::move(content)) {
+    : ChromeButton(parent), size_(size), markerHeight_(markerHeight), content_(std::move(content)) {
     static const bool installed = [] {
         QAccessible::installFactory(tileFactory);
         return true;
@@ -82,26 +81,9 @@ ToolbarChoiceTile::ToolbarChoiceTile(QSize size, double markerHeight, Painter co
 
 void ToolbarChoiceTile::updateChrome() {
     const ToolbarChoiceState state = choiceState();
-    wash_.setTarget(state.surfaceOpacity(), !reduceMotion_);
-    contour_.setTarget(state.showsFocusContour() ? 1 : 0, !reduceMotion_);
+    wash_.setTarget(state.surfaceOpacity(), !reduceMotion());
+    contour_.setTarget(state.showsFocusContour() ? 1 : 0, !reduceMotion());
     update();
-}
-
-void ToolbarChoiceTile::focusInEvent(QFocusEvent* event) {
-    QAbstractButton::focusInEvent(event);
-    updateChrome();
-}
-
-void ToolbarChoiceTile::focusOutEvent(QFocusEvent* event) {
-    QAbstractButton::focusOutEvent(event);
-    updateChrome();
-}
-
-void ToolbarChoiceTile::changeEvent(QEvent* event) {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
-        updateChrome();
-    }
 }
 
 void ToolbarChoiceTile::setSelected(bool selected) {
@@ -119,7 +101,7 @@ void ToolbarChoiceTile::setSelected(bool selected) {
 }
 
 ToolbarChoiceState ToolbarChoiceTile::choiceState() const {
-    return {selected_, hovered_, hasFocus(), isDown(), isEnabled()};
+    return {selected_, isHovered(), hasFocus(), isDown(), isEnabled()};
 }
 
 bool ToolbarChoiceTile::isNavigationKey(int key) {
@@ -144,18 +126,6 @@ void ToolbarChoiceTile::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractButton::keyPressEvent(event);
-}
-
-void ToolbarChoiceTile::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    hovered_ = true;
-    updateChrome();
-}
-
-void ToolbarChoiceTile::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    hovered_ = false;
-    updateChrome();
 }
 
 bool ToolbarChoiceTile::hitButton(const QPoint& pos) const {

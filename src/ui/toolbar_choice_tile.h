@@ -1,9 +1,8 @@
 #pragma once
 
+#include "ui/chrome_button.h"
 #include "ui/chrome_fade.h"
 #include "ui/toolbar_choice_state.h"
-
-#include <QAbstractButton>
 
 #include <functional>
 
@@ -13,7 +12,7 @@ namespace quibbet {
 // the choice chrome. Hover, press and focus are the tile's own; whether it is
 // selected is set by its picker, which owns the choice. Arrow keys, Home and
 // End (also when repeating) go to `navigate`.
-class ToolbarChoiceTile : public QAbstractButton {
+class ToolbarChoiceTile : public ChromeButton {
     Q_OBJECT
 
 public:
@@ -37,16 +36,10 @@ public:
     double washOpacity() const { return wash_.value(); }
     double contourOpacity() const { return contour_.value(); }
     // Without motion the chrome changes at once.
-    void setReduceMotion(bool reduceMotion) { reduceMotion_ = reduceMotion; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
@@ -54,13 +47,11 @@ private:
     double markerHeight_;
     Painter content_;
     bool selected_ = false;
-    bool hovered_ = false;
-    bool reduceMotion_ = false;
     ChromeFade wash_;
     ChromeFade contour_;
 
     // Points the wash and contour at the current state.
-    void updateChrome();
+    void updateChrome() override;
 };
 
 } // namespace quibbet
