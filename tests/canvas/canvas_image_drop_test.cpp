@@ -1,5 +1,6 @@
 #include "canvas/canvas_image_drop.h"
 #include "canvas_test_support.h"
+#include "support/test_support.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -87,24 +88,13 @@ std::unique_ptr<QMimeData> text(const QString& text) {
 
 } // namespace Drags
 
-std::uint32_t crc32(const QByteArray& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= static_cast<std::uint8_t>(c);
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
 // A small valid PNG whose header claims `width` x `height` pixels.
 QByteArray pngClaiming(quint32 width, quint32 height) {
     QByteArray png = Drags::imageBytes("PNG", {4, 4});
     // Signature (8), IHDR length (4), "IHDR" (4), width, height, ...
     qToBigEndian(width, png.data() + 16);
     qToBigEndian(height, png.data() + 20);
-    qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
+    qToBigEndian(test::pngCrc32(png.mid(12, 17)), png.data() + 29);
     return png;
 }
 

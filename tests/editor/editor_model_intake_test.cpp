@@ -2,6 +2,7 @@
 
 #include "editor/editor_model.h"
 #include "editor/raster_image_formats.h"
+#include "support/test_support.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,55 +22,22 @@
 namespace quibbet {
 namespace {
 
+using test::bigEndian32;
+using test::pngChunk;
+
 // A PNG whose header claims `width` x `height` pixels but holds no pixel
 // data: what a decompression bomb looks like to the decoder before it allocates.
 QByteArray pngClaiming(quint32 width, quint32 height) {
-    auto crc32 = [](const QByteArray& bytes) {
-        quint32 crc = 0xFFFFFFFFu;
-        for (char byte : bytes) {
-            crc ^= static_cast<quint8>(byte);
-            for (int bit = 0; bit < 8; ++bit) {
-                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-            }
-        }
-        return crc ^ 0xFFFFFFFFu;
-    };
-    auto bigEndian = [](quint32 value) {
-        QByteArray bytes(4, '\0');
-        qToBigEndian(value, bytes.data());
-        return bytes;
-    };
-    QByteArray ihdr = QByteArray("IHDR") + bigEndian(width) + bigEndian(height);
-    ihdr += QByteArray::fromHex("0806000000"); // 8-bit RGBA, no interlace
-    QByteArray png = QByteArray::fromHex("89504E470D0A1A0A");
-    png += bigEndian(13) + ihdr + bigEndian(crc32(ihdr));
-    const QByteArray iend("IEND");
-    png += bigEndian(0) + iend + bigEndian(crc32(iend));
-    return png;
-}
-
-QByteArray bigEndian32(quint32 value) {
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
+    return QByteArray::fromHex("89504E470D0A1A0A") +
+           pngChunk("IHDR", bigEndian32(width) + bigEndian32(height) +
+                                QByteArray::fromHex("0806000000")) + // 8-bit RGBA, no interlace
+           pngChunk("IEND", {});
 }
 
 QByteArray littleEndian(quint32 value, int size) {
     QByteArray bytes(4, '\0');
     qToLittleEndian(value, bytes.data());
     return bytes.left(size);
-}
-
-// A PNG-style chunk: length, type, data, CRC (PNG and MNG share the layout).
-QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (char byte : type + data) {
-        crc ^= static_cast<quint8>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return bigEndian32(data.size()) + type + data + bigEndian32(crc ^ 0xFFFFFFFFu);
 }
 
 // A complete 1-bit black PNG: a few kilobytes that decode to `width` x `height`.

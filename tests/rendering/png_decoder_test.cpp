@@ -1,4 +1,5 @@
 #include "rendering/png_decoder.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,30 +20,11 @@ namespace {
 
 constexpr PngDecoder::Limits kRoomy{.maxPixels = 1 << 26, .maxBytes = qint64(1) << 30};
 
-quint32 crc32(const QByteArray& bytes) {
-    quint32 crc = 0xffffffffu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-QByteArray bigEndian(quint32 value) {
-    QByteArray out(4, '\0');
-    qToBigEndian(value, out.data());
-    return out;
-}
-
-QByteArray chunk(const char* type, const QByteArray& body) {
-    const QByteArray typed = QByteArray(type, 4) + body;
-    return bigEndian(quint32(body.size())) + typed + bigEndian(crc32(typed));
-}
+using test::bigEndian32;
+using test::pngChunk;
 
 QByteArray header(quint32 width, quint32 height, int depth = 8, int colour = 6, int interlace = 0) {
-    return bigEndian(width) + bigEndian(height) + QByteArray(1, char(depth)) +
+    return bigEndian32(width) + bigEndian32(height) + QByteArray(1, char(depth)) +
            QByteArray(1, char(colour)) + QByteArray(2, '\0') + QByteArray(1, char(interlace));
 }
 
@@ -102,12 +84,12 @@ struct Png {
 
     QByteArray bytes() const {
         QByteArray out("\x89PNG\r\n\x1a\n", 8);
-        out += chunk("IHDR", ihdr) + beforeData;
+        out += pngChunk("IHDR", ihdr) + beforeData;
         const int step = pieceSize > 0 ? pieceSize : int(std::max<qsizetype>(stream.size(), 1));
         for (int at = 0; at < stream.size(); at += step) {
-            out += chunk("IDAT", stream.mid(at, step));
+            out += pngChunk("IDAT", stream.mid(at, step));
         }
-        return out + afterData + chunk("IEND", {});
+        return out + afterData + pngChunk("IEND", {});
     }
 };
 
@@ -201,7 +183,7 @@ TEST(PngDecoder, EmptyImageDataChunksJoinTheStreamAsNothing) {
     Png png = makePng(9, 6, 3, [](int y) { return y % 5; });
     png.pieceSize = 10;
     QByteArray bytes = png.bytes();
-    const QByteArray empty = chunk("IDAT", {});
+    const QByteArray empty = pngChunk("IDAT", {});
     const qsizetype first = bytes.indexOf("IDAT") - 4;
     const qsizetype second = bytes.indexOf("IDAT", first + 8) - 4;
     const qsizetype end = bytes.indexOf("IEND") - 4;
@@ -213,10 +195,11 @@ TEST(PngDecoder, EmptyImageDataChunksJoinTheStreamAsNothing) {
 
 TEST(PngDecoder, KeepsColourSpaceAndResolutionAsQtReadsThem) {
     Png png = makePng(6, 4, 3, [](int) { return 4; });
-    png.beforeData = chunk("sRGB", QByteArray(1, '\0')) +
-                     chunk("pHYs", bigEndian(5906) + bigEndian(3780) + QByteArray(1, '\1')) +
-                     chunk("tEXt", "Software\0shot"_qba) + chunk("zzZz", "ignored");
-    png.afterData = chunk("tIME", QByteArray(7, '\1')) + chunk("iTXt", "Comment\0\0\0\0\0hi"_qba);
+    png.beforeData = pngChunk("sRGB", QByteArray(1, '\0')) +
+                     pngChunk("pHYs", bigEndian32(5906) + bigEndian32(3780) + QByteArray(1, '\1')) +
+                     pngChunk("tEXt", "Software\0shot"_qba) + pngChunk("zzZz", "ignored");
+    png.afterData =
+        pngChunk("tIME", QByteArray(7, '\1')) + pngChunk("iTXt", "Comment\0\0\0\0\0hi"_qba);
     expectSameAsQt(png.bytes(), "sRGB, pHYs in metres, text");
 
     png.afterData.clear();
@@ -232,7 +215,8 @@ TEST(PngDecoder, KeepsColourSpaceAndResolutionAsQtReadsThem) {
         {"all ones", 0xffffffffu, 0xffffffffu, 1},
     };
     for (const auto& r : resolutions) {
-        png.beforeData = chunk("pHYs", bigEndian(r.x) + bigEndian(r.y) + QByteArray(1, r.unit));
+        png.beforeData =
+            pngChunk("pHYs", bigEndian32(r.x) + bigEndian32(r.y) + QByteArray(1, r.unit));
         expectSameAsQt(png.bytes(), std::string("pHYs as ") + r.what);
     }
 }
@@ -277,22 +261,24 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
              p.stream =
                  zlib(QByteArray(1, '\5') + QByteArray(5 * 4, '\0') + QByteArray(2 * 21, '\0'));
          })},
-        {"transparency key", with([](Png& p) { p.beforeData = chunk("tRNS", QByteArray(6, 0)); })},
-        {"gamma", with([](Png& p) { p.beforeData = chunk("gAMA", bigEndian(45455)); })},
-        {"chromaticities", with([](Png& p) { p.beforeData = chunk("cHRM", QByteArray(32, 1)); })},
-        {"ICC profile", with([](Png& p) { p.beforeData = chunk("iCCP", "p\0\0x"_qba); })},
-        {"orientation", with([](Png& p) { p.beforeData = chunk("eXIf", "MM\0*"_qba); })},
-        {"unknown critical chunk", with([](Png& p) { p.beforeData = chunk("ABCD", "x"); })},
-        {"second IHDR", with([](Png& p) { p.beforeData = chunk("IHDR", p.ihdr); })},
-        {"bad chunk name", with([](Png& p) { p.beforeData = chunk("a1cd", "x"); })},
+        {"transparency key",
+         with([](Png& p) { p.beforeData = pngChunk("tRNS", QByteArray(6, 0)); })},
+        {"gamma", with([](Png& p) { p.beforeData = pngChunk("gAMA", bigEndian32(45455)); })},
+        {"chromaticities",
+         with([](Png& p) { p.beforeData = pngChunk("cHRM", QByteArray(32, 1)); })},
+        {"ICC profile", with([](Png& p) { p.beforeData = pngChunk("iCCP", "p\0\0x"_qba); })},
+        {"orientation", with([](Png& p) { p.beforeData = pngChunk("eXIf", "MM\0*"_qba); })},
+        {"unknown critical chunk", with([](Png& p) { p.beforeData = pngChunk("ABCD", "x"); })},
+        {"second IHDR", with([](Png& p) { p.beforeData = pngChunk("IHDR", p.ihdr); })},
+        {"bad chunk name", with([](Png& p) { p.beforeData = pngChunk("a1cd", "x"); })},
         {"unknown rendering intent",
-         with([](Png& p) { p.beforeData = chunk("sRGB", QByteArray(1, 4)); })},
+         with([](Png& p) { p.beforeData = pngChunk("sRGB", QByteArray(1, 4)); })},
         {"two pHYs", with([](Png& p) {
-             const QByteArray resolution = bigEndian(3780) + bigEndian(3780) + QByteArray(1, 1);
-             p.beforeData = chunk("pHYs", resolution) + chunk("pHYs", resolution);
+             const QByteArray resolution = bigEndian32(3780) + bigEndian32(3780) + QByteArray(1, 1);
+             p.beforeData = pngChunk("pHYs", resolution) + pngChunk("pHYs", resolution);
          })},
         {"two sRGB", with([](Png& p) {
-             p.beforeData = chunk("sRGB", QByteArray(1, 0)) + chunk("sRGB", QByteArray(1, 0));
+             p.beforeData = pngChunk("sRGB", QByteArray(1, 0)) + pngChunk("sRGB", QByteArray(1, 0));
          })},
     };
     for (const auto& c : cases) {
@@ -304,7 +290,7 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
     split.pieceSize = 4;
     QByteArray splitBytes = split.bytes();
     const qsizetype secondIdat = splitBytes.indexOf("IDAT", splitBytes.indexOf("IDAT") + 4) - 4;
-    splitBytes.insert(secondIdat, chunk("tEXt", "a\0b"_qba));
+    splitBytes.insert(secondIdat, pngChunk("tEXt", "a\0b"_qba));
     EXPECT_FALSE(PngDecoder::decode(splitBytes, kRoomy).has_value()) << "IDAT split by tEXt";
 
     // Every cut of the file, and every single-bit change of its first bytes.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QtEndian>
 
 namespace quibbet::test {
 
@@ -22,6 +23,27 @@ QString sourceDir() {
     const QByteArray fromEnv = qgetenv("QUIBBET_SOURCE_DIR");
     return fromEnv.isEmpty() ? QStringLiteral(QUIBBET_SOURCE_DIR_DEFAULT)
                              : QString::fromLocal8Bit(fromEnv);
+}
+
+QByteArray bigEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+quint32 pngCrc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body) {
+    return bigEndian32(quint32(body.size())) + type + body + bigEndian32(pngCrc32(type + body));
 }
 
 } // namespace quibbet::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -13,5 +14,11 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // The source tree's root, for tests that read committed files.
 QString sourceDir();
+
+// PNG building blocks for fixtures: a big-endian 32-bit value, the CRC-32 of
+// PNG chunks, and a whole chunk (length, type, body, CRC; MNG shares it).
+QByteArray bigEndian32(quint32 value);
+quint32 pngCrc32(const QByteArray& bytes);
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body);
 
 } // namespace quibbet::test
