@@ -7,11 +7,29 @@ namespace quibbet {
 PrivacyPreferences::PrivacyPreferences(std::shared_ptr<SettingsStore> defaults, QObject* parent)
     : QObject(parent),
       defaults_(defaults ? std::move(defaults) : std::make_shared<SystemSettingsStore>()) {
-    const QVariant stored = defaults_->value(consentKey);
-    hasChosen_ = stored.isValid();
-    // QSettings hands an INI file's Boolean back as the text "true"/"false";
-    // QVariant::toBool reads both that and a real bool.
-    isSharing_ = hasChosen_ && stored.toBool();
+    const std::optional<bool> stored = storedChoice(defaults_->value(consentKey));
+    hasChosen_ = stored.has_value();
+    isSharing_ = stored.value_or(false);
+}
+
+std::optional<bool> PrivacyPreferences::storedChoice(const QVariant& stored) {
+    // Only what choose() writes counts: a real Boolean, or the text "true" /
+    // "false" that QSettings hands back from its INI file. QVariant::toBool
+    // would take a hand-edited "no", "off" or "1x" as consent; anything but
+    // the two exact values means the choice must be asked for again.
+    if (stored.typeId() == QMetaType::Bool) {
+        return stored.toBool();
+    }
+    if (stored.typeId() == QMetaType::QString) {
+        const QString text = stored.toString();
+        if (text == QLatin1String("true")) {
+            return true;
+        }
+        if (text == QLatin1String("false")) {
+            return false;
+        }
+    }
+    return std::nullopt;
 }
 
 PrivacyPreferences& PrivacyPreferences::shared() {

@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quibbet {
 
@@ -29,6 +31,10 @@ public:
 
     // The privacy policy page (https, path "/privacy.html", host set by the build).
     static QUrl policyURL();
+
+    // The choice a stored value records, or none when it is absent or not a
+    // value this class writes.
+    static std::optional<bool> storedChoice(const QVariant& stored);
 
     bool hasChosen() const { return hasChosen_; }
     bool isSharing() const { return isSharing_; }

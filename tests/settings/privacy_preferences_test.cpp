@@ -47,6 +47,18 @@ TEST(PrivacyPreferences, ReadsTheStoredChoiceAtCreation) {
         {"absent", QVariant(), false, false},
         {"declined", QVariant(false), true, false},
         {"shared", QVariant(true), true, true},
+        // What the settings file gives back after a restart.
+        {"declined as text", QVariant(QStringLiteral("false")), true, false},
+        {"shared as text", QVariant(QStringLiteral("true")), true, true},
+        // Hand-edited values are no choice at all: ask again, never share.
+        {"no", QVariant(QStringLiteral("no")), false, false},
+        {"off", QVariant(QStringLiteral("off")), false, false},
+        {"yes", QVariant(QStringLiteral("yes")), false, false},
+        {"one", QVariant(QStringLiteral("1")), false, false},
+        {"capitalised", QVariant(QStringLiteral("True")), false, false},
+        {"empty text", QVariant(QString()), false, false},
+        {"number", QVariant(1), false, false},
+        {"bytes", QVariant(QByteArray("true")), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
