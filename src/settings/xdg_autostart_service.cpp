@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace quibbet {
@@ -19,12 +20,17 @@ QString quotedPath(const QString& path) {
     return QStringLiteral("\u201C%1\u201D").arg(QDir::toNativeSeparators(path));
 }
 
-// What the [Desktop Entry] group says about the entry being switched on:
-// absent when the bytes hold no such group.
-std::optional<bool> entryIsOn(const QByteArray& bytes) {
+struct EntrySummary {
+    bool on = true;
+    QString exec;
+};
+
+// What the [Desktop Entry] group says about the entry being switched on and
+// what it starts: absent when the bytes hold no such group.
+std::optional<EntrySummary> readEntry(const QByteArray& bytes) {
     bool inMainGroup = false;
     bool sawMainGroup = false;
-    bool on = true;
+    EntrySummary entry;
     for (const QByteArray& rawLine : bytes.split('\n')) {
         const QByteArray line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith('#')) {
@@ -45,13 +51,16 @@ std::optional<bool> entryIsOn(const QByteArray& bytes) {
         // settings switch an entry off with its own key instead.
         if ((key == "Hidden" && value == "true") ||
             (key == "X-GNOME-Autostart-enabled" && value == "false")) {
-            on = false;
+            entry.on = false;
+        }
+        if (key == "Exec") {
+            entry.exec = QString::fromUtf8(value);
         }
     }
     if (!sawMainGroup) {
         return std::nullopt;
     }
-    return on;
+    return entry;
 }
 
 } // namespace
@@ -89,13 +98,81 @@ QString desktopExecArgument(const QString& argument) {
     return escaped;
 }
 
+std::optional<QString> desktopExecProgram(const QString& execValue) {
+    // The string value's escapes first.
+    QString value;
+    for (qsizetype i = 0; i < execValue.size(); ++i) {
+        const QChar ch = execValue[i];
+        if (ch != u'\\' || i + 1 == execValue.size()) {
+            value += ch;
+            continue;
+        }
+        const QChar next = execValue[++i];
+        value += next == u's'   ? QChar(u' ')
+                 : next == u'n' ? QChar(u'\n')
+                 : next == u't' ? QChar(u'\t')
+                 : next == u'r' ? QChar(u'\r')
+                                : next;
+    }
+    value = value.trimmed();
+    if (value.isEmpty()) {
+        return std::nullopt;
+    }
+    // A literal "%" is written doubled, field codes being "%" and a letter.
+    const auto unpercent = [](QString program) {
+        return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    };
+    if (value[0] != u'"') {
+        const qsizetype space = value.indexOf(u' ');
+        return unpercent(space < 0 ? value : value.left(space));
+    }
+    QString program;
+    for (qsizetype i = 1; i < value.size(); ++i) {
+        const QChar ch = value[i];
+        if (ch == u'"') {
+            return unpercent(program);
+        }
+        if (ch == u'\\' && i + 1 < value.size()) {
+            program += value[++i];
+        } else {
+            program += ch;
+        }
+    }
+    return std::nullopt; // no closing quote
+}
+
 XdgAutostartLaunchAtLoginService::XdgAutostartLaunchAtLoginService()
     : XdgAutostartLaunchAtLoginService(defaultAutostartFolder(),
                                        QCoreApplication::applicationFilePath()) {}
 
 XdgAutostartLaunchAtLoginService::XdgAutostartLaunchAtLoginService(QString autostartFolder,
-                                                                   QString executablePath)
-    : folder_(std::move(autostartFolder)), executable_(std::move(executablePath)) {}
+                                                                   QString executablePath,
+                                                                   CommandFinder findCommand)
+    : folder_(std::move(autostartFolder)), executable_(std::move(executablePath)),
+      findCommand_(findCommand ? std::move(findCommand) : CommandFinder(searchPath)) {}
+
+QString XdgAutostartLaunchAtLoginService::searchPath(const QString& name) {
+    return QStandardPaths::findExecutable(name);
+}
+
+QString XdgAutostartLaunchAtLoginService::launchCommand() const {
+    const QString installed = findCommand_(installedCommand);
+    if (!installed.isEmpty() && !executable_.isEmpty()) {
+        const QString running = QFileInfo(executable_).canonicalFilePath();
+        if (!running.isEmpty() && QFileInfo(installed).canonicalFilePath() == running) {
+            return installedCommand;
+        }
+    }
+    return executable_;
+}
+
+bool XdgAutostartLaunchAtLoginService::programExists(const QString& program) const {
+    if (!QDir::isAbsolutePath(program)) {
+        return !findCommand_(program).isEmpty();
+    }
+    const QFileInfo info(program);
+    return info.isFile() && info.isExecutable();
+}
 
 QString XdgAutostartLaunchAtLoginService::defaultAutostartFolder() {
     // The base directory specification ignores relative values.
@@ -133,11 +210,20 @@ LaunchAtLoginStatus XdgAutostartLaunchAtLoginService::status() const {
     if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
         return LaunchAtLoginStatus::notFound;
     }
-    const std::optional<bool> on = entryIsOn(file.read(entryReadLimit));
-    if (!on) {
+    const std::optional<EntrySummary> entry = readEntry(file.read(entryReadLimit));
+    if (!entry) {
         return LaunchAtLoginStatus::notFound;
     }
-    return *on ? LaunchAtLoginStatus::enabled : LaunchAtLoginStatus::notRegistered;
+    if (!entry->on) {
+        return LaunchAtLoginStatus::notRegistered;
+    }
+    // An entry whose program has gone (a deleted build folder, an uninstall)
+    // would start nothing at login: it needs the user's attention.
+    const std::optional<QString> program = desktopExecProgram(entry->exec);
+    if (!program || !programExists(*program)) {
+        return LaunchAtLoginStatus::notFound;
+    }
+    return LaunchAtLoginStatus::enabled;
 }
 
 void XdgAutostartLaunchAtLoginService::registerItem() {
@@ -152,7 +238,7 @@ void XdgAutostartLaunchAtLoginService::registerItem() {
     // Written beside its final name and renamed into place, so a full disk or
     // a crash never leaves half an entry behind.
     QSaveFile file(entryPath());
-    const QByteArray contents = entryContents(executable_);
+    const QByteArray contents = entryContents(launchCommand());
     const auto fail = [&] {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,14 +59,30 @@ protected:
     }
 
     QString folder() const { return config.filePath(QStringLiteral("autostart")); }
+    // The search path holds `installed` under the command's name, if set, and
+    // nothing else: tests never depend on what this machine has installed.
     XdgAutostartLaunchAtLoginService service() const {
         return XdgAutostartLaunchAtLoginService(
-            XdgAutostartLaunchAtLoginService::defaultAutostartFolder(), executable);
+            XdgAutostartLaunchAtLoginService::defaultAutostartFolder(), executable,
+            [this](const QString& name) {
+                return name == XdgAutostartLaunchAtLoginService::installedCommand ? installed
+                                                                                    : QString();
+            });
+    }
+
+    // A program file of our own, in a folder whose name needs quoting.
+    static QString makeProgram(const QString& path) {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        writeFile(path, "#!/bin/sh\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
     }
 
     QTemporaryDir config;
+    QTemporaryDir programs;
     QByteArray savedConfigHome;
-    QString executable = QStringLiteral("/opt/Quibbet Apps/bin/quibbet");
+    QString executable = makeProgram(programs.filePath(QStringLiteral("Quibbet Apps/bin/quibbet")));
+    QString installed;
 };
 
 TEST_F(XdgAutostartTest, TheAutostartFolderFollowsXdgConfigHome) {
@@ -84,24 +101,39 @@ TEST_F(XdgAutostartTest, StatusIsReadBackFromTheFile) {
     };
     const Case cases[] = {
         {"absent", std::nullopt, Status::notRegistered},
-        {"ours",
-         XdgAutostartLaunchAtLoginService::entryContents(QStringLiteral("/usr/bin/quibbet")),
+        {"ours", XdgAutostartLaunchAtLoginService::entryContents(executable), Status::enabled},
+        {"ours, installed command",
+         XdgAutostartLaunchAtLoginService::entryContents(QStringLiteral("quibbet")),
          Status::enabled},
         {"minimal", QByteArray("[Desktop Entry]\nType=Application\nExec=quibbet\n"),
          Status::enabled},
+        {"arguments after the command", QByteArray("[Desktop Entry]\nExec=quibbet --x %F\n"),
+         Status::enabled},
+        // Entries whose program has gone start nothing: they need attention.
+        {"program gone",
+         XdgAutostartLaunchAtLoginService::entryContents(
+             programs.filePath(QStringLiteral("old build/quibbet"))),
+         Status::notFound},
+        {"command not installed", QByteArray("[Desktop Entry]\nExec=quibbet-old\n"),
+         Status::notFound},
+        {"no Exec", QByteArray("[Desktop Entry]\nType=Application\n"), Status::notFound},
+        {"unclosed quote", QByteArray("[Desktop Entry]\nExec=\"quibbet\n"), Status::notFound},
         {"hidden", QByteArray("[Desktop Entry]\nExec=quibbet\nHidden=true\n"),
          Status::notRegistered},
         {"hidden with spaces", QByteArray("[Desktop Entry]\nHidden = true\n"),
          Status::notRegistered},
-        {"hidden=false", QByteArray("[Desktop Entry]\nHidden=false\n"), Status::enabled},
+        {"hidden=false", QByteArray("[Desktop Entry]\nExec=quibbet\nHidden=false\n"),
+         Status::enabled},
         {"switched off by the session settings",
          QByteArray("[Desktop Entry]\nExec=quibbet\nX-GNOME-Autostart-enabled=false\n"),
          Status::notRegistered},
         {"Hidden in another group",
-         QByteArray("[Desktop Entry]\nExec=q\n[Desktop Action x]\nHidden=true\n"), Status::enabled},
+         QByteArray("[Desktop Entry]\nExec=quibbet\n[Desktop Action x]\nHidden=true\n"),
+         Status::enabled},
         {"not a desktop entry", QByteArray("\x89PNG\r\n\x1a\n", 8), Status::notFound},
         {"empty", QByteArray(), Status::notFound},
     };
+    installed = makeProgram(programs.filePath(QStringLiteral("usr/bin/quibbet")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         XdgAutostartLaunchAtLoginService autostart = service();
@@ -146,7 +178,7 @@ TEST_F(XdgAutostartTest, RegisterAndUnregisterRoundTrip) {
     EXPECT_EQ(autostart.status(), Status::enabled);
     const QByteArray written = readFile(autostart.entryPath());
     EXPECT_TRUE(written.startsWith("[Desktop Entry]\n"));
-    EXPECT_TRUE(written.contains("\nExec=\"/opt/Quibbet Apps/bin/quibbet\"\n"))
+    EXPECT_TRUE(written.contains("\nExec=" + desktopExecArgument(executable).toUtf8() + "\n"))
         << written.constData();
     EXPECT_FALSE(written.contains('%')); // no file argument
     // Nothing but the entry is left behind (no temporary file).
@@ -162,6 +194,55 @@ TEST_F(XdgAutostartTest, RegisterAndUnregisterRoundTrip) {
     EXPECT_EQ(autostart.status(), Status::notRegistered);
     EXPECT_FALSE(QFile::exists(autostart.entryPath()));
     autostart.unregisterItem(); // nothing to remove is no failure
+}
+
+// Run as the installed command, the entry names the command, so it keeps
+// working across upgrades; run from anywhere else, it names that program,
+// and once that program has gone the entry needs attention.
+TEST_F(XdgAutostartTest, TheEntryStartsTheInstalledCommandWhenThatIsWhatRuns) {
+    struct Case {
+        const char* name;
+        bool installedIsTheRunningProgram;
+        bool installedElsewhere;
+        QByteArray exec;
+    };
+    const Case cases[] = {
+        {"running installed", true, false, "Exec=\"quibbet\"\n"},
+        {"running from a build folder", false, true, ""},
+        {"nothing installed", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        installed = c.installedIsTheRunningProgram ? executable
+                    : c.installedElsewhere
+                        ? makeProgram(programs.filePath(QStringLiteral("usr/bin/quibbet")))
+                        : QString();
+        XdgAutostartLaunchAtLoginService autostart = service();
+        autostart.registerItem();
+        const QByteArray written = readFile(autostart.entryPath());
+        const QByteArray exec =
+            c.exec.isEmpty() ? "Exec=" + desktopExecArgument(executable).toUtf8() + "\n" : c.exec;
+        EXPECT_TRUE(written.contains("\n" + exec)) << written.constData();
+        EXPECT_EQ(autostart.status(), Status::enabled);
+    }
+
+    // The build folder's program is removed: the entry no longer starts anything.
+    installed.clear();
+    XdgAutostartLaunchAtLoginService autostart = service();
+    autostart.registerItem();
+    ASSERT_TRUE(QFile::remove(executable));
+    EXPECT_EQ(autostart.status(), Status::notFound);
+}
+
+TEST(DesktopExecProgram, UndoesTheQuotingOfDesktopExecArgument) {
+    for (const char* path : {"/usr/bin/quibbet", "/opt/My Apps/quibbet", "/tmp/a\"b$c`d\\e",
+                             "/tmp/100%/quibbet"}) {
+        SCOPED_TRACE(path);
+        const QString program = QString::fromUtf8(path);
+        EXPECT_EQ(desktopExecProgram(desktopExecArgument(program)), program);
+    }
+    EXPECT_EQ(desktopExecProgram(QStringLiteral("quibbet --hidden")), QStringLiteral("quibbet"));
+    EXPECT_EQ(desktopExecProgram(QStringLiteral("  ")), std::nullopt);
 }
 
 TEST_F(XdgAutostartTest, FailuresCarryAClearDescription) {
