@@ -2,6 +2,7 @@
 
 #include "editor/editor_model.h"
 #include "output/export_folder_store.h"
+#include "ui/literal_title.h"
 #include "ui/quibbet_brand.h"
 #include "ui/symbol_images.h"
 
@@ -117,7 +118,7 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
 void EditorOutputButtons::refresh() {
     const bool hasImage = !model_->image().isNull();
     const QString title = model_->saveButtonTitle();
-    save_->setText(title);
+    save_->setText(literalTitle(title));
     save_->setAccessibleName(title);
     save_->setEnabled(hasImage);
     copy_->setEnabled(hasImage);

@@ -6,6 +6,7 @@
 #include "editor/editor_model.h"
 #include "geometry/editor_layout.h"
 #include "telemetry/telemetry_clock.h"
+#include "ui/literal_title.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -200,7 +201,7 @@ QAction* QuibbetCommands::action(const QString& title) const {
 void QuibbetCommands::refresh() {
     const bool editing = isEditingText();
     const bool hasImage = !model_->image().isNull();
-    save_->setText(model_->saveButtonTitle());
+    save_->setText(literalTitle(model_->saveButtonTitle()));
     save_->setEnabled(hasImage);
     undo_->setEnabled(editing || model_->canUndo());
     redo_->setEnabled(editing || model_->canRedo());

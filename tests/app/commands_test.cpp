@@ -1,19 +1,24 @@
 #include "app/editor_view.h"
-#include "canvas/annotation_canvas_view.h"
 #include "app/editor_window.h"
 #include "app/quib_menu_bar_icon.h"
 #include "app/quibbet_commands.h"
 #include "app/tool_shortcut_monitor.h"
+#include "canvas/annotation_canvas_view.h"
 #include "editor/fake_editor_services.h"
+#include "output/export_folder_store.h"
 #include "support/test_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,8 +146,8 @@ TEST_F(CommandsTest, ItemsFollowTheModel) {
     model.previewCanvasNote(QStringLiteral(" a "));
     EXPECT_TRUE(commands->action(QStringLiteral("Copy note only"))->isEnabled());
 
-    const char* titles[] = {"Select (Alt+X)", "Arrow (Alt+A)",     "Line (Alt+L)",
-                            "Blur (Alt+B)",   "Text (Alt+T)",      "Rectangle (Alt+S)",
+    const char* titles[] = {"Select (Alt+X)",  "Arrow (Alt+A)",  "Line (Alt+L)",
+                            "Blur (Alt+B)",    "Text (Alt+T)",   "Rectangle (Alt+S)",
                             "Ellipse (Alt+C)", "Sticker (Alt+K)"};
     for (const char* title : titles) {
         QAction* item = commands->action(QString::fromUtf8(title));
@@ -151,6 +156,47 @@ TEST_F(CommandsTest, ItemsFollowTheModel) {
     }
     commands->action(QStringLiteral("Ellipse (Alt+C)"))->trigger();
     EXPECT_EQ(model.activeTool(), AnnotationTool::circle);
+}
+
+// A folder's name is the user's text: an ampersand in it is drawn as it is
+// in the save button and the File menu, and never becomes a mnemonic.
+TEST(CommandsExportFolder, AFolderNameIsShownAsItIsInEveryTitle) {
+    struct Case {
+        const char* folder;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Exports", "Save to Exports"},
+        {"R&D", "Save to R&D"},
+        {"A && B &", "Save to A && B &"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        QTemporaryDir folders;
+        const QString folder = folders.filePath(QString::fromUtf8(c.folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        test::TestTelemetry telemetry;
+        auto store = std::make_shared<ExportFolderStore>(std::make_shared<InMemorySettingsStore>());
+        store->picker = [&]() -> std::optional<QString> { return folder; };
+        EditorServices services =
+            test::fakeServices(std::make_shared<test::FakePrompts>(), telemetry);
+        services.exportFolder = store;
+        EditorModel model(services);
+        EditorWindow window(model);
+        ASSERT_TRUE(store->chooseFolder());
+        window.commands()->refresh();
+
+        const QString shown = QString::fromUtf8(c.shown);
+        for (const QString& text :
+             {window.commands()->saveAction()->text(),
+              window.view()->findChild<QPushButton*>(QStringLiteral("saveToDesktop"))->text()}) {
+            EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << text.toStdString();
+            // What Qt draws and speaks: each doubled ampersand stands for one.
+            EXPECT_EQ(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")), shown);
+        }
+        auto* save = window.view()->findChild<QPushButton*>(QStringLiteral("saveToDesktop"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(save)->text(QAccessible::Name), shown);
+    }
 }
 
 TEST(QuibMenuBarIconTest, TheArrowFitsCentredInItsFrame) {
