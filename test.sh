@@ -12,11 +12,15 @@ fail() { echo "test.sh: $*" >&2; exit 1; }
 BUILD_DIR=${QUIBBET_TEST_BUILD_DIR:-build/test}
 JOBS=${QUIBBET_JOBS:-$(nproc)}
 
+# The test build names a collector (on loopback, where nothing listens) so the
+# end-to-end path sees the consent question that builds with a collector ask;
+# a build without one never asks.
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DQUIBBET_WERROR=ON -DQUIBBET_SANITIZE=ON -DQUIBBET_TESTS=ON -DQUIBBET_BENCH=ON \
+    -DQUIBBET_ANALYTICS_ENDPOINT="${QUIBBET_TEST_ANALYTICS_ENDPOINT:-https://127.0.0.1:1}" \
     || fail "CMake could not configure the test build"
 fi
 cmake --build "$BUILD_DIR" -j "$JOBS" || fail "the test build failed"

@@ -126,6 +126,14 @@ void AppDelegate::installTray() {
     tray_->show();
 }
 
+bool AppDelegate::canSendUsageData() const {
+    const TelemetrySettings settings = TelemetryConfiguration::consentedEnvironment(
+        true, false, options_.isReleaseBuild, options_.builtInEndpoint,
+        options_.environment ? *options_.environment : processEnvironment());
+    const auto endpoint = settings.find(std::string(otlpEndpointSetting));
+    return endpoint != settings.end() && !endpoint->second.empty();
+}
+
 void AppDelegate::configureAnalytics(bool sharing) {
     options_.telemetry->configure(nullptr);
     if (remoteTelemetry_) {
@@ -187,7 +195,7 @@ void AppDelegate::editorContentShown() {
     editor_ = &model_;
     openPendingURLIfNeeded();
     tellOnceThatClosingQuits();
-    if (editorWindow_) {
+    if (editorWindow_ && canSendUsageData()) {
         AnalyticsConsent* sheet = AnalyticsConsent::presentIfNeeded(editorWindow_, *options_.privacy);
         if (sheet) {
             sheet->openURL = options_.openURL;
@@ -206,6 +214,8 @@ bool AppDelegate::receiveFile(const QString& path) {
     if (!editor_->openImage(path)) {
         return false;
     }
+    // An alert left from an earlier open that failed no longer applies.
+    editor_->setShowingError(false);
     editor_->setStatusMessage(openedStatusPrefix + QFileInfo(path).fileName());
     bringEditorToFront();
     return true;
@@ -278,19 +288,34 @@ bool AppDelegate::windowShouldClose(QWidget* window) {
     if (!discardConfirmedForQuit_ && !editor_->confirmDiscardIfNeeded()) {
         return false;
     }
+    if (hasOtherVisibleWindow(window)) {
+        // The session's UI ends with whichever window goes last (settings,
+        // say): see lastWindowWentAway.
+        return true;
+    }
+    lastWindowWentAway();
+    return true;
+}
+
+bool AppDelegate::hasOtherVisibleWindow(const QWidget* window) {
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other != window && other->isWindow() && other->isVisible() &&
             other->windowType() != Qt::ToolTip && other->windowType() != Qt::Popup) {
             return true;
         }
     }
-    editor_->purgeCanvas();
+    return false;
+}
+
+void AppDelegate::lastWindowWentAway() {
+    if (editor_) {
+        editor_->purgeCanvas();
+    }
     if (options_.useTray && !tray_) {
         // Nothing keeps a closed window reachable without a tray: the
         // application ends, once remote telemetry has been handed its data.
         QTimer::singleShot(0, this, [this] { quitAfterAsking(); });
     }
-    return true;
 }
 
 void AppDelegate::tellOnceThatClosingQuits() {
@@ -336,8 +361,19 @@ void AppDelegate::quitAfterAsking() {
 
 void AppDelegate::openSettings() {
     if (!settings_) {
-        settings_ = new SettingsRootView(*options_.privacy, *options_.launchAtLogin);
+        settings_ = new SettingsRootView(*options_.privacy, *options_.launchAtLogin, nullptr,
+                                         canSendUsageData());
         settings_->setAttribute(Qt::WA_DeleteOnClose);
+        // Settings may be the last window left after the editor closed (its
+        // unsaved work was asked about then); its going ends the session's
+        // UI as the editor's would.
+        connect(settings_, &QDialog::finished, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!hasOtherVisibleWindow(nullptr) && !terminationPending_) {
+                    lastWindowWentAway();
+                }
+            });
+        });
     }
     settings_->show();
     settings_->raise();

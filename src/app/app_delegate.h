@@ -84,6 +84,10 @@ public:
 
     EditorModel* connectedEditor() const { return editor_; }
     bool hasRemoteTelemetry() const { return remoteTelemetry_ != nullptr; }
+    // Whether this build could ever send usage data: a collector endpoint is
+    // built in (or, outside release builds, set in the environment). Without
+    // one there is nothing to consent to.
+    bool canSendUsageData() const;
     bool isTerminationPending() const { return terminationPending_; }
     QSystemTrayIcon* trayIcon() const { return tray_; }
     SettingsRootView* settingsWindow() const { return settings_; }
@@ -114,6 +118,11 @@ private:
     void tellOnceThatClosingQuits();
     void presentEditorWindow();
     void editorContentShown();
+    // Whether a window other than `window` is still on screen.
+    static bool hasOtherVisibleWindow(const QWidget* window);
+    // The last visible window has gone: the canvas is purged and, without a
+    // tray, the application quits.
+    void lastWindowWentAway();
     void installTray();
 };
 

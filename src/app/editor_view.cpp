@@ -164,14 +164,23 @@ void EditorView::refreshSurface() {
 }
 
 void EditorView::showAlertIfNeeded() {
-    if (!model_->showingError() || alert_) {
+    if (!model_->showingError()) {
+        // Dismissed elsewhere (an image handed over has replaced what failed):
+        // the alert would only speak of the past.
+        if (alert_) {
+            alert_->close();
+        }
+        return;
+    }
+    if (alert_) {
         return;
     }
     // Window-modal, so the rest of the desktop stays usable; dismissing it
     // clears the model's flag.
-    alert_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quibbet"),
-                             model_->errorMessage().value_or(QStringLiteral("Something went wrong.")),
-                             QMessageBox::NoButton, this);
+    alert_ =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Quibbet"),
+                        model_->errorMessage().value_or(QStringLiteral("Something went wrong.")),
+                        QMessageBox::NoButton, this);
     alert_->setObjectName(QStringLiteral("errorAlert"));
     QPushButton* ok = alert_->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
     ok->setObjectName(QStringLiteral("errorAlertOK"));

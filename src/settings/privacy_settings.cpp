@@ -11,10 +11,16 @@ namespace quibbet {
 
 using namespace QuibbetBrand;
 
-PrivacySettings::PrivacySettings(PrivacyPreferences& preferences, QWidget* parent)
+PrivacySettings::PrivacySettings(PrivacyPreferences& preferences, bool canSendUsageData,
+                                 QWidget* parent)
     : QWidget(parent), preferences_(preferences) {
     QVBoxLayout* layout = makeSettingsSection(this, paneSize, sectionTitle);
     QWidget* section = layout->parentWidget();
+    if (!canSendUsageData) {
+        layout->addWidget(makeWrappedLabel(noCollectorText, 12, true, section));
+        addPolicyLink(layout, section);
+        return;
+    }
 
     sharingSwitch_ = new QCheckBox(switchText, section);
     sharingSwitch_->setObjectName(QStringLiteral("analyticsSharing"));
@@ -31,6 +37,10 @@ PrivacySettings::PrivacySettings(PrivacyPreferences& preferences, QWidget* paren
     // The callout font: a step below the body text.
     layout->addWidget(makeWrappedLabel(explanationText, 12, true, section));
 
+    addPolicyLink(layout, section);
+}
+
+void PrivacySettings::addPolicyLink(QVBoxLayout* layout, QWidget* section) {
     policyLink_ = makeLinkButton(policyLinkText, section);
     connect(policyLink_, &QPushButton::clicked, this, [this] {
         const auto open = openURL;

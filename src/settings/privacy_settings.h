@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QVBoxLayout;
 class QPushButton;
 
 namespace quibbet {
@@ -26,8 +27,14 @@ public:
         "note text are never included. Reports are processed in Google Cloud and kept for 30 "
         "days. You can stop sharing at any time.");
     static inline const QString policyLinkText = QStringLiteral("Privacy Policy");
+    static inline const QString noCollectorText = QStringLiteral(
+        "This build of Quibbet sends no usage or performance data: it has no place to send "
+        "them to. Nothing about your images, notes or use of Quibbet leaves this computer.");
 
-    explicit PrivacySettings(PrivacyPreferences& preferences, QWidget* parent = nullptr);
+    // `canSendUsageData` false: a build without a collector shows what it
+    // does (nothing is sent) instead of the sharing switch.
+    explicit PrivacySettings(PrivacyPreferences& preferences, bool canSendUsageData = true,
+                             QWidget* parent = nullptr);
 
     // How the "Privacy Policy" link opens the page; tests replace it.
     UrlOpener openURL = desktopUrlOpener();
@@ -36,6 +43,8 @@ public:
     QPushButton* policyLink() const { return policyLink_; }
 
 private:
+    void addPolicyLink(QVBoxLayout* layout, QWidget* section);
+
     PrivacyPreferences& preferences_;
     QCheckBox* sharingSwitch_ = nullptr;
     QPushButton* policyLink_ = nullptr;

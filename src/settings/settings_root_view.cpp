@@ -26,7 +26,8 @@ SettingsRootView::SettingsRootView(QWidget* parent)
     : SettingsRootView(PrivacyPreferences::shared(), LaunchAtLoginPreferences::shared(), parent) {}
 
 SettingsRootView::SettingsRootView(PrivacyPreferences& privacy,
-                                   LaunchAtLoginPreferences& launchAtLogin, QWidget* parent)
+                                   LaunchAtLoginPreferences& launchAtLogin, QWidget* parent,
+                                   bool canSendUsageData)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Settings"));
     setFixedSize(windowSize);
@@ -37,7 +38,7 @@ SettingsRootView::SettingsRootView(PrivacyPreferences& privacy,
     tabs_ = new QTabWidget(this);
     tabs_->setDocumentMode(true);
     general_ = new LaunchAtLoginSettings(launchAtLogin);
-    privacy_ = new PrivacySettings(privacy);
+    privacy_ = new PrivacySettings(privacy, canSendUsageData);
     tabs_->addTab(centredPage(general_), generalTabText);
     tabs_->addTab(centredPage(privacy_), privacyTabText);
     layout->addWidget(tabs_);

@@ -24,8 +24,10 @@ public:
 
     // On the shared preferences.
     explicit SettingsRootView(QWidget* parent = nullptr);
+    // `canSendUsageData` false: this build has no collector, and the privacy
+    // pane says so instead of offering a choice that could send nothing.
     SettingsRootView(PrivacyPreferences& privacy, LaunchAtLoginPreferences& launchAtLogin,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr, bool canSendUsageData = true);
 
     QTabWidget* tabs() const { return tabs_; }
     LaunchAtLoginSettings* generalPane() const { return general_; }

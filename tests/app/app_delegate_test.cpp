@@ -1,18 +1,25 @@
 #include "app/app_delegate.h"
+#include "app/editor_view.h"
 #include "app/editor_window.h"
 #include "editor/fake_editor_services.h"
 #include "platform/settings_store.h"
 #include "settings/analytics_consent.h"
 #include "settings/launch_at_login_preferences.h"
 #include "settings/privacy_preferences.h"
+#include "settings/privacy_settings.h"
 #include "support/test_support.h"
 #include "telemetry/otlp/trace_receiver.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -90,6 +97,24 @@ TEST_F(AppDelegateTest, AFileHandedOverBeforeTheWindowOpensOnceItShows) {
     EXPECT_EQ(model.sourceURL(), std::optional<QString>(path));
     EXPECT_EQ(model.statusMessage(),
               std::optional<QString>(QStringLiteral("Opened \u00B7 early.png")));
+}
+
+// A file handed over while the open-error alert of an earlier failure shows
+// opens, and the alert, which speaks of that failure, goes with it.
+TEST_F(AppDelegateTest, AFileHandedOverClosesAStaleOpenErrorAlert) {
+    showEditor();
+    const QString empty = files.filePath(QStringLiteral("empty.png"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(delegate->receiveFile(empty));
+    ASSERT_TRUE(test::spinUntil([&] { return window->view()->alert() != nullptr; }));
+    QPointer<QMessageBox> alert = window->view()->alert();
+
+    EXPECT_TRUE(delegate->receiveFile(image(QStringLiteral("good.png"))));
+    EXPECT_TRUE(test::spinUntil([&] { return alert.isNull(); }));
+    EXPECT_FALSE(model.showingError());
+    EXPECT_EQ(window->view()->alert(), nullptr);
+    EXPECT_EQ(model.statusMessage(),
+              std::optional<QString>(QStringLiteral("Opened \u00B7 good.png")));
 }
 
 TEST_F(AppDelegateTest, OnlyTheFirstOfSeveralFilesOpensAndOddLocationsAreRefused) {
@@ -223,21 +248,65 @@ TEST_F(AppDelegateTest, AQuitGoesThroughEvenWhenTheCollectorNeverAnswers) {
     hanging.stop();
 }
 
-TEST_F(AppDelegateTest, TheFirstLaunchAsksForConsentOnceTheWindowShows) {
-    PrivacyPreferences fresh{std::make_shared<InMemorySettingsStore>()};
-    AppDelegate::Options options;
-    options.privacy = &fresh;
-    options.launchAtLogin = &launchAtLogin;
-    options.telemetry = &telemetry.telemetry;
-    options.useTray = false;
-    delegate = std::make_unique<AppDelegate>(model, std::move(options));
-    showEditor();
-    ASSERT_TRUE(test::spinUntil([&] {
-        return window->findChild<AnalyticsConsent*>() != nullptr;
-    }));
-    // Both hold on to this test's preferences.
-    window.reset();
-    delegate.reset();
+// The first launch asks for consent once the window shows, but only where
+// something could ever be sent: a build without a collector neither asks nor
+// offers the switch, and its privacy pane says that nothing is sent.
+TEST_F(AppDelegateTest, TheFirstLaunchAsksForConsentOnlyWhereABuildCanSend) {
+    struct Case {
+        const char* name;
+        std::string builtInEndpoint;
+        bool isReleaseBuild;
+        TelemetrySettings environment;
+        bool asks;
+    };
+    const TelemetrySettings collectorInEnvironment{
+        {"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:4317"}};
+    const Case cases[] = {
+        {"built-in collector", "https://collector.invalid:4317", true, {}, true},
+        {"no collector", "", true, {}, false},
+        // A release build never takes the endpoint from the environment.
+        {"release build, collector only in the environment", "", true, collectorInEnvironment,
+         false},
+        {"development build, collector in the environment", "", false, collectorInEnvironment,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivacyPreferences fresh{std::make_shared<InMemorySettingsStore>()};
+        AppDelegate::Options options;
+        options.privacy = &fresh;
+        options.launchAtLogin = &launchAtLogin;
+        options.telemetry = &telemetry.telemetry;
+        options.useTray = false;
+        options.builtInEndpoint = c.builtInEndpoint;
+        options.isReleaseBuild = c.isReleaseBuild;
+        options.environment = c.environment;
+        delegate = std::make_unique<AppDelegate>(model, std::move(options));
+        EXPECT_EQ(delegate->canSendUsageData(), c.asks);
+        showEditor();
+        const auto sheetShown = [&] { return window->findChild<AnalyticsConsent*>() != nullptr; };
+        if (c.asks) {
+            EXPECT_TRUE(test::spinUntil(sheetShown));
+        } else {
+            QTest::qWait(50);
+            EXPECT_FALSE(sheetShown());
+            EXPECT_FALSE(fresh.hasChosen());
+        }
+
+        delegate->openSettings();
+        ASSERT_NE(delegate->settingsWindow(), nullptr);
+        PrivacySettings* pane = delegate->settingsWindow()->privacyPane();
+        EXPECT_EQ(pane->sharingSwitch() != nullptr, c.asks);
+        const bool saysNothingIsSent =
+            std::ranges::any_of(pane->findChildren<QLabel*>(), [](const QLabel* label) {
+                return label->text() == PrivacySettings::noCollectorText;
+            });
+        EXPECT_EQ(saysNothingIsSent, !c.asks);
+        delete delegate->settingsWindow();
+        // Both hold on to this case's preferences.
+        window.reset();
+        delegate.reset();
+    }
 }
 
 TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowQuitsAndSaysSoOnce) {
@@ -260,6 +329,32 @@ TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowQuitsAndSaysSoOnce) {
     showEditor();
     QTest::qWait(50);
     EXPECT_FALSE(model.statusMessage().has_value());
+}
+
+// Without a tray, the session's UI ends with the last visible window,
+// whichever it is: the editor closed while settings is open leaves the
+// process running until settings closes too, and then it quits.
+TEST_F(AppDelegateTest, WithoutATrayTheLastWindowToCloseEndsTheSessionWhicheverItIs) {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        GTEST_SKIP() << "this desktop has a tray";
+    }
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    makeDelegate({}, true);
+    delegate->applicationDidFinishLaunching();
+    showEditor();
+    delegate->openSettings();
+    QPointer<SettingsRootView> settings = delegate->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+
+    EXPECT_TRUE(window->close());
+    QTest::qWait(50);
+    EXPECT_EQ(terminations, 0) << "settings is still open";
+
+    settings->close();
+    EXPECT_TRUE(test::spinUntil([&] { return terminations == 1; }));
+    EXPECT_TRUE(settings.isNull());
 }
 
 TEST_F(AppDelegateTest, BecomingActiveRereadsLaunchAtLogin) {

@@ -66,7 +66,7 @@ protected:
             XdgAutostartLaunchAtLoginService::defaultAutostartFolder(), executable,
             [this](const QString& name) {
                 return name == XdgAutostartLaunchAtLoginService::installedCommand ? installed
-                                                                                    : QString();
+                                                                                  : QString();
             });
     }
 
@@ -235,8 +235,8 @@ TEST_F(XdgAutostartTest, TheEntryStartsTheInstalledCommandWhenThatIsWhatRuns) {
 }
 
 TEST(DesktopExecProgram, UndoesTheQuotingOfDesktopExecArgument) {
-    for (const char* path : {"/usr/bin/quibbet", "/opt/My Apps/quibbet", "/tmp/a\"b$c`d\\e",
-                             "/tmp/100%/quibbet"}) {
+    for (const char* path :
+         {"/usr/bin/quibbet", "/opt/My Apps/quibbet", "/tmp/a\"b$c`d\\e", "/tmp/100%/quibbet"}) {
         SCOPED_TRACE(path);
         const QString program = QString::fromUtf8(path);
         EXPECT_EQ(desktopExecProgram(desktopExecArgument(program)), program);
