@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -11,6 +12,9 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <cerrno>
+
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -77,18 +81,53 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
+std::optional<QString> SingleInstance::privateFolder(const QString& base) {
+    if (!base.startsWith(QLatin1Char('/'))) {
+        return std::nullopt;
+    }
+    const QString folder = QDir::cleanPath(base) + QStringLiteral("/quibbet-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        return std::nullopt;
+    }
+    // Whatever holds the name now must be our own real folder: in a shared
+    // temporary folder another user may have made it first, or put a link
+    // there, to collect the paths we hand over or to keep us from listening.
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid()) {
+        return std::nullopt;
+    }
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
 QString SingleInstance::defaultServerName() {
     const QString name = QStringLiteral("quibbet-%1").arg(::getuid());
+    const auto fits = [](const QString& path) {
+        // A socket path must fit sockaddr_un.
+        return path.toLocal8Bit().size() < qsizetype(sizeof(sockaddr_un::sun_path));
+    };
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.startsWith(QLatin1Char('/')) && QFileInfo(runtime).isDir()) {
         const QString path = QDir::cleanPath(runtime) + QLatin1Char('/') + name;
-        // A socket path must fit sockaddr_un; a very long runtime folder falls
-        // back to Qt's place.
-        if (path.toLocal8Bit().size() < qsizetype(sizeof(sockaddr_un::sun_path))) {
+        if (fits(path)) {
             return path;
         }
     }
-    return name;
+    // No runtime folder of the user's own: a private folder in the temporary
+    // folder, never a socket directly in it.
+    if (const std::optional<QString> folder = privateFolder(QDir::tempPath())) {
+        const QString path = *folder + QStringLiteral("/instance");
+        if (fits(path)) {
+            return path;
+        }
+    }
+    qCWarning(appLoggingCategory)
+        << "No private folder for the single-instance socket; this launch runs alone.";
+    return QString();
 }
 
 QString SingleInstance::fullServerName() const {
@@ -110,7 +149,8 @@ bool SingleInstance::handOver(const QString& serverName, const QString& absolute
                               int timeoutMs) {
     const QByteArray body = absolutePath.toUtf8();
     QString checked;
-    if (body.size() > maximumPathBytes || bodyProblem(body, &checked) != nullptr) {
+    if (serverName.isEmpty() || body.size() > maximumPathBytes ||
+        bodyProblem(body, &checked) != nullptr) {
         return false;
     }
     if (!absentOrOwnedByUser(fullNameOf(serverName))) {
@@ -140,6 +180,9 @@ bool SingleInstance::handOver(const QString& serverName, const QString& absolute
 bool SingleInstance::listen() {
     if (server_.isListening()) {
         return true;
+    }
+    if (serverName_.isEmpty()) {
+        return false;
     }
     const QString fullName = fullServerName();
     // Two processes starting together must not both take the socket: the

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QLocalSocket;
 
 namespace quibbet {
@@ -34,8 +36,14 @@ public:
     ~SingleInstance() override;
 
     // "$XDG_RUNTIME_DIR/quibbet-<uid>" when the runtime folder is set and
-    // exists, else the bare name "quibbet-<uid>".
+    // exists, else "instance" in privateFolder(the temporary folder); empty
+    // (no instance: every launch runs alone) when neither can be had.
     static QString defaultServerName();
+
+    // "<base>/quibbet-<uid>", made 0700 if absent; absent when that name is
+    // held by anything but this user's own folder (a link, a file, another
+    // user's folder). A folder of ours that others may enter is closed.
+    static std::optional<QString> privateFolder(const QString& base);
 
     // Sends `absolutePath` to the running instance; true when it accepted the
     // path within `timeoutMs`. False when no instance runs, the socket belongs

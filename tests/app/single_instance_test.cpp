@@ -3,8 +3,11 @@
 #include "app_process.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -153,38 +157,122 @@ TEST_F(SingleInstanceTest, ASecondListenerInTheSameFolderIsRefused) {
     EXPECT_EQ(second->exitCode(), 3);
 }
 
-TEST(SingleInstanceName, IsPerUserAndLivesInTheRuntimeFolderWhenThereIsOne) {
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+// Sets an environment variable for one scope and puts it back after.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const char* name)
+        : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {}
+    ~ScopedEnvironment() {
+        if (wasSet_) {
+            qputenv(name_, saved_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    void set(const char* value) {
+        if (value) {
+            qputenv(name_, value);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    QByteArray saved_;
+    bool wasSet_;
+};
+
+TEST(SingleInstanceName, IsPerUserAndLivesInTheRuntimeFolderOrAPrivateOne) {
+    ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR");
+    ScopedEnvironment tmpDir("TMPDIR");
     const QString bare = QStringLiteral("quibbet-%1").arg(::getuid());
     QTemporaryDir runtime;
+    QTemporaryDir temporary;
     const QByteArray runtimePath = runtime.path().toLocal8Bit();
+    tmpDir.set(temporary.path().toLocal8Bit().constData());
+    const QString privateName =
+        temporary.path() + QLatin1Char('/') + bare + QStringLiteral("/instance");
 
     struct Case {
         const char* runtimeDir; // nullptr: unset
         QString expected;
     };
     const Case cases[] = {
-        {nullptr, bare},
-        {"", bare},
-        {"relative/run", bare},
-        {"/no/such/runtime/folder", bare},
+        {nullptr, privateName},
+        {"", privateName},
+        {"relative/run", privateName},
+        {"/no/such/runtime/folder", privateName},
         {runtimePath.constData(), runtime.path() + QLatin1Char('/') + bare},
     };
     for (const Case& c : cases) {
-        if (c.runtimeDir) {
-            qputenv("XDG_RUNTIME_DIR", c.runtimeDir);
-        } else {
-            qunsetenv("XDG_RUNTIME_DIR");
-        }
+        runtimeDir.set(c.runtimeDir);
         EXPECT_EQ(SingleInstance::defaultServerName(), c.expected)
             << "XDG_RUNTIME_DIR=" << (c.runtimeDir ? c.runtimeDir : "(unset)");
     }
-    if (wasSet) {
-        qputenv("XDG_RUNTIME_DIR", saved);
-    } else {
-        qunsetenv("XDG_RUNTIME_DIR");
+    const QFileInfo folder(temporary.path() + QLatin1Char('/') + bare);
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+}
+
+// Without a runtime folder the socket lives in a private folder in the shared
+// temporary folder; whatever another user put in that folder's place first
+// must not be used, and then no launch listens or hands over (each runs alone).
+TEST(SingleInstanceName, APrivateFolderTakenByAnythingElseIsNeverUsed) {
+    QTemporaryDir shared;
+    const QString name = shared.path() + QStringLiteral("/quibbet-%1").arg(::getuid());
+    QTemporaryDir elsewhere;
+    const auto reset = [&] {
+        QFile::remove(name);
+        QDir(name).removeRecursively();
+    };
+
+    // Ours, made here: 0700.
+    ASSERT_EQ(SingleInstance::privateFolder(shared.path()), std::optional<QString>(name));
+    // Ours but opened to others (an old version, a careless umask): closed again.
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0777), 0);
+    ASSERT_EQ(SingleInstance::privateFolder(shared.path()), std::optional<QString>(name));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    reset();
+
+    // A link planted in its place, even to a folder of ours.
+    ASSERT_TRUE(QFile::link(elsewhere.path(), name));
+    EXPECT_EQ(SingleInstance::privateFolder(shared.path()), std::nullopt);
+    reset();
+
+    // A plain file in its place.
+    QFile planted(name);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.close();
+    EXPECT_EQ(SingleInstance::privateFolder(shared.path()), std::nullopt);
+    reset();
+
+    EXPECT_EQ(SingleInstance::privateFolder(QStringLiteral("relative")), std::nullopt);
+
+    // Another user's folder, with its socket lock already taken: only root
+    // can make one for the test.
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "making another user's folder needs root";
     }
+    ASSERT_TRUE(QDir().mkpath(name));
+    QLockFile hostileLock(name + QStringLiteral("/instance.lock"));
+    ASSERT_TRUE(hostileLock.lock());
+    ASSERT_EQ(::chown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    EXPECT_EQ(SingleInstance::privateFolder(shared.path()), std::nullopt);
+
+    ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR");
+    ScopedEnvironment tmpDir("TMPDIR");
+    runtimeDir.set(nullptr);
+    tmpDir.set(shared.path().toLocal8Bit().constData());
+    EXPECT_EQ(SingleInstance::defaultServerName(), QString());
+    SingleInstance instance(SingleInstance::defaultServerName());
+    EXPECT_FALSE(instance.listen());
+    EXPECT_FALSE(SingleInstance::handOver(QString(), QStringLiteral("/tmp/a.png"), 200));
+    ASSERT_EQ(::chown(QFile::encodeName(name).constData(), ::getuid(), ::getgid()), 0);
 }
 
 // Messages the running instance must drop: nothing is received, the client
