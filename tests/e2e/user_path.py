@@ -15,6 +15,7 @@ import sys
 import time
 import traceback
 
+import clipboard_path
 import e2e_images as images
 from e2e_desktop import (StepFailed, Screenshots, application, check, click, clipboard,
                          centre, drag, extents, find, find_all, grab_screen, key, log, press,
@@ -441,6 +442,7 @@ class Run:
         focus_window(self.app)
         key("ctrl+q")
         self.answer_discard("Discard Changes")
+        clipboard_path.copy_outlives_quit(self)
         status = self.app.wait_exit(15)
         check(status == 0, "quitting ended with status %s" % status)
         log("path 8: Continue Editing kept the window; Discard Changes quit with 0")
@@ -455,6 +457,7 @@ class Run:
         self.save()
         self.second_instance()
         self.bad_input()
+        clipboard_path.paste_then_copy(self, focus_window)
         self.quit()
 
 
