@@ -17,6 +17,7 @@ import traceback
 
 import clipboard_path
 import e2e_images as images
+import screenshot_path
 from e2e_desktop import (StepFailed, Screenshots, application, check, click, clipboard,
                          centre, drag, extents, find, find_all, grab_screen, key, log, press,
                          states, text_of, type_text, wait_control, wait_for, wait_gone)
@@ -457,6 +458,7 @@ class Run:
         self.save()
         self.second_instance()
         self.bad_input()
+        screenshot_path.capture_through_portal(self)
         clipboard_path.paste_then_copy(self, focus_window)
         self.quit()
 
