@@ -66,7 +66,7 @@ def paste_then_copy(run, focus_window):
     log("clipboard: copied the pasted image back (%d bytes of PNG)" % len(run.copied_png))
 
 
-def copy_outlives_quit(run):
+def copy_outlives_quit(run, focus_window):
     """After the quit the process keeps serving its copy with no window,
     and ends once another program takes the clipboard."""
     app = run.app
@@ -80,6 +80,20 @@ def copy_outlives_quit(run):
           % (len(png), len(run.copied_png)))
     run.shots.take("quit-still-serving")
     log("clipboard: after the quit, with no window, xclip still reads the copied PNG")
+    # A launch meanwhile is the running instance: a fresh window comes back,
+    # and quitting it serves the copy again.
+    launch = run.launch("launch-while-serving")
+    status = launch.wait_exit(10)
+    check(status == 0, "a launch while serving the clipboard ended with status %s" % status)
+    wait_for("the window to come back", lambda: visible_windows(app.pid), 10)
+    check(find(application(app.pid), "push button", "Copy to Clipboard") is not None,
+          "the window that came back has no editor")
+    run.shots.take("window-back")
+    focus_window(app)
+    key("ctrl+q")
+    wait_for("the window to go away again", lambda: not visible_windows(app.pid), 10)
+    check(clipboard("image/png") == run.copied_png, "the copy changed over the second quit")
+    log("clipboard: a launch brought a fresh window back; quitting it kept serving the copy")
     take_clipboard("something else")
     status = app.wait_exit(15)
     check(status == 0, "the process ended with status %s once the clipboard was taken" % status)

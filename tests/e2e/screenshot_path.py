@@ -8,7 +8,7 @@ import subprocess
 import sys
 
 import e2e_images as images
-from e2e_desktop import check, log, wait_control, wait_for
+from e2e_desktop import application, check, find, log, wait_control, wait_for
 
 TEAL = (20, 150, 150)
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -41,3 +41,18 @@ def capture_through_portal(run):
     finally:
         portal.terminate()
         portal.wait(10)
+
+
+def capture_without_portal(run):
+    """With no portal on the bus, X11 grabs the screen itself: the window
+    hides for the grab, comes back and opens the picture."""
+    launch = run.launch("grab-launch", "--capture")
+    status = launch.wait_exit(10)
+    check(status == 0, "quibbet --capture ended with status %s" % status)
+    wait_control(run.app.pid, "filler", "Opened \u00b7 Screenshot.png", timeout=15)
+    check(find(application(run.app.pid), "push button", "OK") is None,
+          "an alert showed after grabbing the screen")
+    # The bare root of the X server, black: the editor was not in the picture.
+    wait_for("the grabbed screen on the canvas", lambda: run.canvas_shows((0, 0, 0)), 10)
+    run.shots.take("grabbed")
+    log("screenshot: without a portal, --capture grabbed the X11 screen and opened it")

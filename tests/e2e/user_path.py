@@ -443,7 +443,7 @@ class Run:
         focus_window(self.app)
         key("ctrl+q")
         self.answer_discard("Discard Changes")
-        clipboard_path.copy_outlives_quit(self)
+        clipboard_path.copy_outlives_quit(self, focus_window)
         status = self.app.wait_exit(15)
         check(status == 0, "quitting ended with status %s" % status)
         log("path 8: Continue Editing kept the window; Discard Changes quit with 0")
@@ -459,6 +459,7 @@ class Run:
         self.second_instance()
         self.bad_input()
         screenshot_path.capture_through_portal(self)
+        screenshot_path.capture_without_portal(self)
         clipboard_path.paste_then_copy(self, focus_window)
         self.quit()
 
