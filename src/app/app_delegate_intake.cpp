@@ -86,7 +86,13 @@ void AppDelegate::takeScreenshot() {
                 }
             },
             Qt::SingleShotConnection);
-        portal.take();
+        // On X11 the portal may place its dialog over our window; Wayland
+        // would need the window exported first, and an empty parent is fine.
+        QString parent;
+        if (editorWindow_ && ScreenshotGrab::isSupported()) {
+            parent = QStringLiteral("x11:%1").arg(quint64(editorWindow_->winId()), 0, 16);
+        }
+        portal.take(parent);
         return;
     }
     if (!ScreenshotGrab::isSupported()) {

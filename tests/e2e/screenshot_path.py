@@ -36,6 +36,8 @@ def capture_through_portal(run):
         check(options.get("interactive") is True,
               "the portal was not asked for an interactive screenshot: %s" % options)
         check(options.get("handle_token"), "the request carried no handle_token: %s" % options)
+        check(asked["parent_window"].startswith("x11:"),
+              "the portal was not told our window: %r" % asked["parent_window"])
         log("screenshot: --capture went to the running Quibbet, which opened the portal's "
             "picture (asked with %s)" % sorted(options))
     finally:
