@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 #include <vector>
@@ -152,6 +153,9 @@ void AppDelegate::receiveRequest(const QString& request) {
 void AppDelegate::resumeAfterQuit() {
     terminationPending_ = false;
     discardConfirmedForQuit_ = false;
+    if (tray_) {
+        tray_->show();
+    }
     // A quit shut remote telemetry down; the new window's session starts it
     // again when the user shares.
     options_.telemetry->configure(nullptr);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QIcon>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <memory>
@@ -80,12 +81,17 @@ int main(int argc, char** argv) {
     ClipboardKeeper keeper;
     QObject::connect(
         &delegate, &AppDelegate::terminate, &app,
-        [&keeper, &model] {
+        [&keeper, &model, &delegate] {
             if (QGuiApplication::clipboard()->ownsClipboard()) {
                 model.purgeCanvas();
             }
             if (!keeper.keepServing()) {
                 QCoreApplication::quit();
+                return;
+            }
+            // Quit as far as the user can tell: no window and no tray icon.
+            if (QSystemTrayIcon* tray = delegate.trayIcon()) {
+                tray->hide();
             }
         },
         Qt::QueuedConnection);
