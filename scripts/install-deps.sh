@@ -15,6 +15,7 @@ PACKAGES=(
   libdeflate-dev libpng-dev
   fonts-inter fonts-dejavu-core
   xvfb xauth xdotool xclip
+  qt6-wayland sway wl-clipboard wtype
   at-spi2-core dbus python3-pyatspi
   pngcheck imagemagick
   desktop-file-utils appstream

@@ -4,6 +4,7 @@
 #include "app/quib_menu_bar_icon.h"
 #include "app/quib_menu_bar_menu.h"
 #include "app/tool_shortcut_monitor.h"
+#include "desktop/screenshot_portal.h"
 #include "editor/editor_model.h"
 #include "geometry/editor_layout.h"
 #include "performance/performance_telemetry.h"
@@ -113,6 +114,8 @@ void AppDelegate::installTray() {
     tray_->setToolTip(QStringLiteral("Quibbet"));
     auto* menu = new QuibMenuBarMenu({.openEditor = [this] { bringEditorToFront(); },
                                       .openImage = [this] { openImageFromTray(); },
+                                      .newFromClipboard = [this] { openFromClipboard(); },
+                                      .newScreenshot = [this] { takeScreenshot(); },
                                       .openSettings = [this] { openSettings(); },
                                       .quit = [this] { requestQuit(); }});
     menu->setAccessibleName(QStringLiteral("Quibbet"));
@@ -194,6 +197,9 @@ void AppDelegate::editorContentShown() {
     }
     editor_ = &model_;
     openPendingURLIfNeeded();
+    if (!pendingRequest_.isEmpty()) {
+        receiveRequest(std::exchange(pendingRequest_, QString()));
+    }
     tellOnceThatClosingQuits();
     if (editorWindow_ && canSendUsageData()) {
         AnalyticsConsent* sheet = AnalyticsConsent::presentIfNeeded(editorWindow_, *options_.privacy);

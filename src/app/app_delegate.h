@@ -14,6 +14,7 @@
 #include <string>
 
 class QSystemTrayIcon;
+class QImage;
 
 namespace quibbet {
 
@@ -23,6 +24,7 @@ class LaunchAtLoginPreferences;
 class OpenTelemetryAdapter;
 class PerformanceTelemetry;
 class PrivacyPreferences;
+class ScreenshotPortal;
 class SettingsRootView;
 class ToolShortcutMonitor;
 
@@ -50,12 +52,20 @@ public:
         UrlOpener openURL = desktopUrlOpener();
         // Whether to offer the tray icon when the desktop has a tray.
         bool useTray = true;
+        // Default: one on the session bus, made when first needed.
+        ScreenshotPortal* screenshotPortal = nullptr;
     };
 
     static inline const QString openedStatusPrefix = QStringLiteral("Opened \u00B7 ");
     static inline const QString noTrayNotice =
         QStringLiteral("No system tray here: closing the window quits Quibbet.");
     static inline const QString noTrayNoticeKey = QStringLiteral("noTrayNoticeShown.v1");
+    static inline const QString screenshotFailedMessage =
+        QStringLiteral("Could not take a screenshot.");
+    static inline const QString screenshotNeedsPortalMessage =
+        QStringLiteral("Taking screenshots needs xdg-desktop-portal.");
+    // The name of a screen grabbed without the portal.
+    static inline const QString grabbedScreenName = QStringLiteral("Screenshot.png");
 
     explicit AppDelegate(EditorModel& editor, Options options);
     ~AppDelegate() override;
@@ -81,6 +91,17 @@ public:
     void requestQuit();
     void openSettings();
     void openImageFromTray();
+    // Opens the clipboard's image as a new image, as a dropped one opens;
+    // an alert when the clipboard holds none.
+    void openFromClipboard();
+    // Takes a screenshot (the portal, else a grab of the X11 screen) and
+    // opens it as a new image.
+    void takeScreenshot();
+    // A request handed over by another launch (SingleInstance).
+    void receiveRequest(const QString& request);
+    // The process outlived a quit (serving the clipboard) and a window is
+    // wanted again: quitting and remote telemetry start afresh.
+    void resumeAfterQuit();
 
     EditorModel* connectedEditor() const { return editor_; }
     bool hasRemoteTelemetry() const { return remoteTelemetry_ != nullptr; }
@@ -110,6 +131,10 @@ private:
     bool windowConfigured_ = false;
     QSystemTrayIcon* tray_ = nullptr;
     QPointer<SettingsRootView> settings_;
+    // What a launch asked for before the editor was connected.
+    QString pendingRequest_;
+    std::unique_ptr<ScreenshotPortal> ownPortal_;
+    bool grabbingScreen_ = false;
 
     void configureAnalytics(bool sharing);
     // The quit once any question was answered: at once, or after remote
@@ -124,6 +149,8 @@ private:
     // tray, the application quits.
     void lastWindowWentAway();
     void installTray();
+    ScreenshotPortal& screenshotPortal();
+    void openGrabbedScreen(const QImage& picture);
 };
 
 } // namespace quibbet

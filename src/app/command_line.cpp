@@ -133,6 +133,12 @@ Result parse(const QStringList& arguments, QIODevice& standardInput, qint64 byte
                                         QStringLiteral("Displays this help."));
     parser.addOption(helpOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption clipboardOption(QStringLiteral("clipboard"),
+                                             QStringLiteral("Opens the image on the clipboard."));
+    parser.addOption(clipboardOption);
+    const QCommandLineOption captureOption(QStringLiteral("capture"),
+                                           QStringLiteral("Takes a screenshot and opens it."));
+    parser.addOption(captureOption);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The image to open, or - to read an image from "
                                                 "standard input."),
@@ -154,8 +160,17 @@ Result parse(const QStringList& arguments, QIODevice& standardInput, qint64 byte
         return result;
     }
     const QStringList files = parser.positionalArguments();
+    const bool clipboard = parser.isSet(clipboardOption);
+    const bool capture = parser.isSet(captureOption);
+    if (int(clipboard) + int(capture) + int(!files.isEmpty()) > 1) {
+        return failure(QStringLiteral("open one image at a time: a FILE, --clipboard or "
+                                      "--capture.\nTry 'quibbet --help' for more information."));
+    }
     if (files.isEmpty()) {
-        return {};
+        Result result;
+        result.clipboard = clipboard;
+        result.capture = capture;
+        return result;
     }
     // Like a launcher handing over several files: the first one opens.
     if (files.first() == QStringLiteral("-")) {

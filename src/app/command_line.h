@@ -13,6 +13,7 @@ class QIODevice;
 namespace quibbet {
 
 // `quibbet [FILE]`, `quibbet -` (an image piped in on standard input),
+// `--clipboard` (the clipboard's image), `--capture` (a new screenshot),
 // `--help` and `--version`. Parsing never exits the process and needs no
 // application object; main() prints the texts and exits when asked to.
 namespace CommandLine {
@@ -41,6 +42,9 @@ struct Result {
     // Image bytes read from standard input, to open as a dropped image named
     // standardInputImageName.
     std::optional<QByteArray> standardInputImage;
+    // Open the clipboard's image, or take a screenshot and open it.
+    bool clipboard = false;
+    bool capture = false;
 };
 
 // `arguments` starts with the program, as QCoreApplication::arguments() does.

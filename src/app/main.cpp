@@ -1,4 +1,5 @@
 #include "app/app_delegate.h"
+#include "app/clipboard_keeper.h"
 #include "app/command_line.h"
 #include "app/editor_window.h"
 #include "app/single_instance.h"
@@ -9,7 +10,9 @@
 #include "stickers/sticker_catalog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QIcon>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <memory>
@@ -36,8 +39,16 @@ int main(int argc, char** argv) {
     if (parsed.exitStatus) {
         return *parsed.exitStatus;
     }
-    // A running Quibbet takes the file and this launch ends.
-    if (parsed.file && SingleInstance::handOver(*parsed.file, handOverTimeoutMs)) {
+    // A running Quibbet takes the file (or the request) and this launch ends;
+    // a plain launch shows its window. Image data read from standard input
+    // stays with this launch.
+    const std::optional<QString> handedOver =
+        parsed.file        ? parsed.file
+        : parsed.clipboard ? std::optional(QString::fromUtf8(SingleInstance::clipboardRequest))
+        : parsed.capture   ? std::optional(QString::fromUtf8(SingleInstance::captureRequest))
+        : parsed.standardInputImage ? std::nullopt
+                                    : std::optional(QString::fromUtf8(SingleInstance::showRequest));
+    if (handedOver && SingleInstance::handOver(*handedOver, handOverTimeoutMs)) {
         return 0;
     }
 
@@ -51,7 +62,7 @@ int main(int argc, char** argv) {
     SingleInstance instance;
     if (!instance.listen()) {
         // Another launch became the instance a moment ago; it takes the file.
-        if (parsed.file && SingleInstance::handOver(*parsed.file, handOverTimeoutMs)) {
+        if (handedOver && SingleInstance::handOver(*handedOver, handOverTimeoutMs)) {
             return 0;
         }
     }
@@ -65,17 +76,50 @@ int main(int argc, char** argv) {
     options.builtInEndpoint = build::analyticsEndpoint;
     AppDelegate delegate(model, std::move(options));
     delegate.applicationDidFinishLaunching();
-    QObject::connect(&delegate, &AppDelegate::terminate, &app, &QCoreApplication::quit,
+    // Quitting while the clipboard holds our copy leaves the process running
+    // without a window until another program takes the clipboard.
+    ClipboardKeeper keeper;
+    QObject::connect(
+        &delegate, &AppDelegate::terminate, &app,
+        [&keeper, &model, &delegate] {
+            if (QGuiApplication::clipboard()->ownsClipboard()) {
+                model.purgeCanvas();
+            }
+            if (!keeper.keepServing()) {
+                QCoreApplication::quit();
+                return;
+            }
+            // Quit as far as the user can tell: no window and no tray icon.
+            if (QSystemTrayIcon* tray = delegate.trayIcon()) {
+                tray->hide();
+            }
+        },
+        Qt::QueuedConnection);
+    QObject::connect(&keeper, &ClipboardKeeper::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // A launch while the process only serves the clipboard brings a fresh
+    // window back; connected first, so it runs before the launch's request.
+    const auto resume = [&keeper, &delegate] {
+        if (keeper.isServing()) {
+            keeper.stop();
+            delegate.resumeAfterQuit();
+        }
+    };
+    QObject::connect(&instance, &SingleInstance::fileReceived, &delegate, resume);
+    QObject::connect(&instance, &SingleInstance::requestReceived, &delegate, resume);
     QObject::connect(&instance, &SingleInstance::fileReceived, &delegate,
                      &AppDelegate::receiveFile);
+    QObject::connect(&instance, &SingleInstance::requestReceived, &delegate,
+                     &AppDelegate::receiveRequest);
 
     EditorWindow window(
         model, {.openSettings = [&delegate] { delegate.openSettings(); },
                 .quit = [&delegate] { delegate.requestQuit(); },
                 .openPrivacyPolicy =
                     [] { desktopUrlOpener()(PrivacyPreferences::policyURL()); },
-                .uptime = nullptr});
+                .uptime = nullptr,
+                .newFromClipboard = [&delegate] { delegate.openFromClipboard(); },
+                .newScreenshot = [&delegate] { delegate.takeScreenshot(); }});
     prompts->setParentWindow(&window);
     delegate.configureEditorWindow(&window);
     if (parsed.file) {
@@ -83,6 +127,11 @@ int main(int argc, char** argv) {
         delegate.receiveFile(*parsed.file);
     }
     window.show();
+    if (parsed.clipboard) {
+        delegate.openFromClipboard();
+    } else if (parsed.capture) {
+        delegate.takeScreenshot();
+    }
     if (parsed.standardInputImage) {
         const QByteArray bytes = *parsed.standardInputImage;
         QTimer::singleShot(0, &model, [&model, bytes] {

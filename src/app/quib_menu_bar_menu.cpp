@@ -12,6 +12,8 @@ QuibMenuBarMenu::QuibMenuBarMenu(Actions actions, QWidget* parent) : QMenu(paren
     };
     addAction(QStringLiteral("Open Quibbet"), this, call(actions.openEditor));
     addAction(QStringLiteral("Open Image…"), this, call(actions.openImage));
+    addAction(QStringLiteral("New from Clipboard"), this, call(actions.newFromClipboard));
+    addAction(QStringLiteral("New Screenshot…"), this, call(actions.newScreenshot));
     addSeparator();
     addAction(QStringLiteral("Settings…"), this, call(actions.openSettings));
     addSeparator();

@@ -1,5 +1,6 @@
 #include "app/quibbet_commands.h"
 
+#include "app/clipboard_image.h"
 #include "app/editor_tool_button.h"
 #include "app/text_editing_actions.h"
 #include "document/enum_values.h"
@@ -9,8 +10,10 @@
 #include "ui/literal_title.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 
 namespace quibbet {
 
@@ -47,6 +50,11 @@ QuibbetCommands::QuibbetCommands(EditorModel* model, QMenuBar* menuBar, Actions 
     // Focus moving into or out of a text field changes what the editing
     // items act on.
     connect(qApp, &QApplication::focusChanged, this, &QuibbetCommands::refresh);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        readClipboardTypes();
+        refresh();
+    });
+    readClipboardTypes();
     refresh();
 }
 
@@ -64,6 +72,17 @@ QMenu* QuibbetCommands::addMenu(const QString& title) {
     return menu;
 }
 
+void QuibbetCommands::readClipboardTypes() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    clipboardOffersImage_ = data && ClipboardImage::offersImage(data->formats());
+}
+
+void QuibbetCommands::call(const std::function<void()>& action) const {
+    if (action) {
+        action();
+    }
+}
+
 bool QuibbetCommands::isEditingText() const {
     return model_->isEditingText() || TextEditingActions::focusedEditableTextView();
 }
@@ -73,6 +92,11 @@ void QuibbetCommands::buildFileMenu() {
     QAction* open = menu->addAction(QStringLiteral("Open Image…"), model_,
                                     [this] { model_->openPanel(); });
     open->setShortcut(QKeySequence::Open);
+    newFromClipboard_ = menu->addAction(QStringLiteral("New from Clipboard"), this,
+                                        [this] { call(actions_.newFromClipboard); });
+    newFromClipboard_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    menu->addAction(QStringLiteral("New Screenshot…"), this,
+                    [this] { call(actions_.newScreenshot); });
     save_ = menu->addAction(QString(), model_, [this] {
         model_->saveToExportFolder();
         refresh();
@@ -136,7 +160,14 @@ void QuibbetCommands::buildEditMenu() {
         }
     });
     copy_->setShortcut(QKeySequence::Copy);
-    paste_ = menu->addAction(QStringLiteral("Paste"), this, onText(&TextEditingActions::paste));
+    // Outside a text field, pasting opens the clipboard's image.
+    paste_ = menu->addAction(QStringLiteral("Paste"), this, [this] {
+        if (QWidget* view = TextEditingActions::focusedEditableTextView()) {
+            TextEditingActions::paste(view);
+        } else if (!model_->isEditingText()) {
+            call(actions_.newFromClipboard);
+        }
+    });
     paste_->setShortcut(QKeySequence::Paste);
     selectAll_ =
         menu->addAction(QStringLiteral("Select All"), this, onText(&TextEditingActions::selectAll));
@@ -209,7 +240,8 @@ void QuibbetCommands::refresh() {
     zoomOut_->setEnabled(!editing);
     cut_->setEnabled(editing);
     copy_->setEnabled(hasImage);
-    paste_->setEnabled(editing);
+    paste_->setEnabled(editing || clipboardOffersImage_);
+    newFromClipboard_->setEnabled(clipboardOffersImage_);
     selectAll_->setEnabled(editing);
     copyImageOnly_->setEnabled(hasImage);
     copyNoteOnly_->setEnabled(model_->hasCanvasNote());

@@ -24,6 +24,9 @@ public:
         std::function<void()> quit;
         std::function<void()> openPrivacyPolicy;
         std::function<double()> uptime; // default: telemetryUptime()
+        // Open the clipboard's image / a screenshot as a new image.
+        std::function<void()> newFromClipboard;
+        std::function<void()> newScreenshot;
     };
 
     QuibbetCommands(EditorModel* model, QMenuBar* menuBar, Actions actions);
@@ -31,6 +34,8 @@ public:
     // The item titled `title` in any menu, or null.
     QAction* action(const QString& title) const;
     QAction* saveAction() const { return save_; }
+    QAction* newFromClipboardAction() const { return newFromClipboard_; }
+    QAction* pasteAction() const { return paste_; }
 
     // Re-reads every item's title and enablement from the model.
     void refresh();
@@ -53,6 +58,10 @@ private:
     QAction* selectAll_ = nullptr;
     QAction* copyImageOnly_ = nullptr;
     QAction* copyNoteOnly_ = nullptr;
+    QAction* newFromClipboard_ = nullptr;
+    // Whether the clipboard's types may hold an image; re-read only when the
+    // clipboard changes.
+    bool clipboardOffersImage_ = false;
 
     QMenu* addMenu(const QString& title);
     void buildFileMenu();
@@ -61,6 +70,8 @@ private:
     void buildToolsMenu();
     void buildHelpMenu();
     bool isEditingText() const;
+    void readClipboardTypes();
+    void call(const std::function<void()>& action) const;
 };
 
 } // namespace quibbet

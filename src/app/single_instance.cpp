@@ -40,7 +40,10 @@ const char* bodyProblem(const QByteArray& body, QString* path) {
     if (decoder.hasError()) {
         return "the path is not UTF-8";
     }
-    if (!decoded.startsWith(QLatin1Char('/'))) {
+    const bool request = decoded == QLatin1String(SingleInstance::clipboardRequest) ||
+                         decoded == QLatin1String(SingleInstance::captureRequest) ||
+                         decoded == QLatin1String(SingleInstance::showRequest);
+    if (!request && !decoded.startsWith(QLatin1Char('/'))) {
         return "the path is not absolute";
     }
     *path = std::move(decoded);
@@ -268,7 +271,11 @@ void SingleInstance::receive(QLocalSocket* socket, bool ended) {
     socket->putChar(acceptedReply);
     socket->flush();
     finish(socket);
-    Q_EMIT fileReceived(path);
+    if (path.startsWith(QLatin1Char('/'))) {
+        Q_EMIT fileReceived(path);
+    } else {
+        Q_EMIT requestReceived(path);
+    }
 }
 
 void SingleInstance::drop(QLocalSocket* socket, const char* reason) {

@@ -15,7 +15,8 @@ namespace quibbet {
 // and a later `quibbet FILE` hands FILE to it and exits.
 //
 // A hand-over is one message: a 4-byte big-endian length, then that many bytes
-// of UTF-8 naming an absolute path (at most maximumPathBytes, no NUL). The
+// of UTF-8 naming an absolute path (at most maximumPathBytes, no NUL) or one
+// of the requests below (a launch with --clipboard, --capture, or none). The
 // server answers a message it accepts with the single byte 0x01 and closes the
 // connection. Anything else (too long, not UTF-8, relative, a NUL byte, bytes
 // after the message, a client that stalls or leaves early) is dropped without
@@ -25,6 +26,10 @@ class SingleInstance : public QObject {
 
 public:
     static constexpr qsizetype maximumPathBytes = 16 * 1024;
+    // What a launch without a file asks of the running instance.
+    static constexpr const char* clipboardRequest = "--clipboard";
+    static constexpr const char* captureRequest = "--capture";
+    static constexpr const char* showRequest = "--show";
     // How long a connected client may take to deliver its message.
     static constexpr int defaultClientTimeoutMs = 2000;
 
@@ -45,8 +50,8 @@ public:
     // user's folder). A folder of ours that others may enter is closed.
     static std::optional<QString> privateFolder(const QString& base);
 
-    // Sends `absolutePath` to the running instance; true when it accepted the
-    // path within `timeoutMs`. False when no instance runs, the socket belongs
+    // Sends `absolutePath` (or a request) to the running instance; true when
+    // it accepted it within `timeoutMs`. False when no instance runs, the socket belongs
     // to another user, the path is not a well-formed message, or time ran out.
     static bool handOver(const QString& absolutePath, int timeoutMs);
     static bool handOver(const QString& serverName, const QString& absolutePath, int timeoutMs);
@@ -68,6 +73,8 @@ public:
 Q_SIGNALS:
     // A well-formed hand-over arrived.
     void fileReceived(const QString& absolutePath);
+    // A request (clipboardRequest, captureRequest, showRequest) arrived.
+    void requestReceived(const QString& request);
 
 private:
     void acceptConnections();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/blur_patch_cache.h"
+#include "canvas/canvas_image_drop.h"
 #include "canvas/canvas_interaction.h"
 #include "canvas/scaled_image_cache.h"
 #include "canvas/text_render_cache.h"
@@ -91,6 +92,7 @@ public:
     // when taken; an image that arrives later counts).
     bool acceptsImageDrop(const QMimeData& data) const;
     bool receiveImageDrop(const QMimeData& data);
+    bool receiveImageDrop(CanvasImageDrop::Payload payload);
 
     // --- Coordinate space ------------------------------------------------------
     double zoomFactor() const { return viewport_.zoomFactor(); }
@@ -279,6 +281,8 @@ private:
     std::function<void(bool)> dropTargetChanged_;
     // Writes promised images of drops; made at the first one.
     std::unique_ptr<QThreadPool> promiseWorker_;
+    // Whether the drag over the canvas may drop, decided when it entered.
+    bool dropAccepted_ = false;
 
     // Drawing.
     BlurPatchCache blurCache_;

@@ -3,7 +3,6 @@
 #include "canvas/canvas_image_drop.h"
 #include "editor/editor_model.h"
 
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QThreadPool>
@@ -19,10 +18,17 @@ bool AnnotationCanvasView::receiveImageDrop(const QMimeData& data) {
     if (!model_) {
         return false;
     }
-    std::vector<CanvasImageDrop::PromisedFile> promised = CanvasImageDrop::promisedFiles(data);
-    if (!promised.empty()) {
+    std::optional<CanvasImageDrop::Payload> payload = CanvasImageDrop::read(data);
+    return payload && receiveImageDrop(std::move(*payload));
+}
+
+bool AnnotationCanvasView::receiveImageDrop(CanvasImageDrop::Payload payload) {
+    if (!model_) {
+        return false;
+    }
+    if (!payload.promised.empty()) {
         const QString destination = CanvasImageDrop::newPromiseDestination();
-        if (!QDir().mkpath(destination)) {
+        if (!CanvasImageDrop::makePromiseFolder(destination)) {
             model_->presentError(QString::fromUtf8(EditorModel::dropFailedMessage));
             return false;
         }
@@ -34,7 +40,7 @@ bool AnnotationCanvasView::receiveImageDrop(const QMimeData& data) {
         }
         // The image arrives later; the model may be gone by then.
         CanvasImageDrop::receivePromisedFiles(
-            *promiseWorker_, std::move(promised), destination,
+            *promiseWorker_, std::move(payload.promised), destination,
             [model = QPointer<EditorModel>(model_)](const QString& name,
                                                     const std::optional<QByteArray>& bytes) {
                 if (!model) {
@@ -48,22 +54,23 @@ bool AnnotationCanvasView::receiveImageDrop(const QMimeData& data) {
             });
         return true;
     }
-    const std::vector<QString> files = CanvasImageDrop::fileLocations(data);
-    if (!files.empty()) {
-        return model_->openImage(files.front());
+    if (payload.file) {
+        return model_->openImage(*payload.file);
     }
-    if (const std::optional<CanvasImageDrop::RawImage> raw = CanvasImageDrop::rawImage(data)) {
-        return model_->openDroppedImage(raw->bytes, raw->name);
+    if (payload.raw) {
+        return model_->openDroppedImage(payload.raw->bytes, payload.raw->name);
     }
     return false;
 }
 
 void AnnotationCanvasView::dragEnterEvent(QDragEnterEvent* event) {
-    const bool accepted = acceptsImageDrop(*event->mimeData());
+    // Decided once per drag: asking the source again on every move may be a
+    // round trip to another program each time.
+    dropAccepted_ = acceptsImageDrop(*event->mimeData());
     if (dropTargetChanged_) {
-        dropTargetChanged_(accepted);
+        dropTargetChanged_(dropAccepted_);
     }
-    if (accepted) {
+    if (dropAccepted_) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
@@ -72,7 +79,7 @@ void AnnotationCanvasView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void AnnotationCanvasView::dragMoveEvent(QDragMoveEvent* event) {
-    if (acceptsImageDrop(*event->mimeData())) {
+    if (dropAccepted_) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
@@ -81,6 +88,7 @@ void AnnotationCanvasView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void AnnotationCanvasView::dragLeaveEvent(QDragLeaveEvent* event) {
+    dropAccepted_ = false;
     if (dropTargetChanged_) {
         dropTargetChanged_(false);
     }
@@ -91,7 +99,12 @@ void AnnotationCanvasView::dropEvent(QDropEvent* event) {
     if (dropTargetChanged_) {
         dropTargetChanged_(false);
     }
-    if (!model_ || !acceptsImageDrop(*event->mimeData())) {
+    dropAccepted_ = false;
+    // The drag's data is only there during this event: what the drop needs
+    // is read now, the first source that serves and nothing more.
+    std::optional<CanvasImageDrop::Payload> payload =
+        model_ ? CanvasImageDrop::read(*event->mimeData()) : std::nullopt;
+    if (!payload) {
         event->ignore();
         return;
     }
@@ -99,8 +112,8 @@ void AnnotationCanvasView::dropEvent(QDropEvent* event) {
     event->accept();
     // Opened once the drag is over: opening may ask whether to discard the
     // current document, and the source program waits for the drop's answer.
-    std::shared_ptr<QMimeData> dropped(CanvasImageDrop::copy(*event->mimeData()));
-    QTimer::singleShot(0, this, [this, dropped] { receiveImageDrop(*dropped); });
+    auto dropped = std::make_shared<CanvasImageDrop::Payload>(std::move(*payload));
+    QTimer::singleShot(0, this, [this, dropped] { receiveImageDrop(std::move(*dropped)); });
 }
 
 } // namespace quibbet

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <QThreadPool>
 #include <QUuid>
 
@@ -110,9 +111,43 @@ QString withSuffixOf(const QString& name, const QString& type) {
            mime.preferredSuffix();
 }
 
+// `name` shortened to `maxBytes` of UTF-8: the part before the extension
+// loses whole characters (never half of one, nor a letter's accent) from its
+// end; an extension too long to keep is shortened with it.
+QString fitFileName(const QString& name, qsizetype maxBytes) {
+    if (name.toUtf8().size() <= maxBytes) {
+        return name;
+    }
+    const QString suffix = QFileInfo(name).suffix();
+    QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    QString base = name.left(name.size() - extension.size());
+    if (base.isEmpty() || extension.toUtf8().size() > maxBytes / 2) {
+        base = name;
+        extension.clear();
+    }
+    const qsizetype room = maxBytes - extension.toUtf8().size();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, base);
+    qsizetype end = 0;
+    qsizetype bytes = 0;
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+        const qsizetype grapheme = base.mid(end, next - end).toUtf8().size();
+        if (bytes + grapheme > room) {
+            break;
+        }
+        bytes += grapheme;
+        end = next;
+    }
+    base.truncate(end);
+    base = base.trimmed();
+    if (base.isEmpty()) {
+        base = QString::fromUtf8(fallbackName);
+    }
+    return base + extension;
+}
+
 } // namespace
 
-QString safeFileName(const QString& name) {
+QString safeFileName(const QString& name, qsizetype maxBytes) {
     QString last = name;
     last.replace(QLatin1Char('\\'), QLatin1Char('/'));
     last = last.section(QLatin1Char('/'), -1).trimmed();
@@ -120,7 +155,7 @@ QString safeFileName(const QString& name) {
     if (last.isEmpty() || last == QStringLiteral(".") || last == QStringLiteral("..")) {
         return QString::fromUtf8(fallbackName);
     }
-    return last;
+    return fitFileName(last, maxBytes);
 }
 
 bool sniffsAsImage(const QByteArray& bytes) {
@@ -158,6 +193,10 @@ std::vector<PromisedFile> promisedFiles(const QMimeData& data) {
 
 std::vector<QString> fileLocations(const QMimeData& data) {
     std::vector<QString> paths;
+    // urls() asks the source even for a type it does not offer.
+    if (!data.hasFormat(QStringLiteral("text/uri-list"))) {
+        return paths;
+    }
     for (const QUrl& url : data.urls()) {
         if (url.isLocalFile() && !url.toLocalFile().isEmpty()) {
             paths.push_back(url.toLocalFile());
@@ -176,9 +215,42 @@ std::optional<RawImage> rawImage(const QMimeData& data) {
     return std::nullopt;
 }
 
+std::optional<Payload> read(const QMimeData& data) {
+    Payload payload;
+    payload.promised = promisedFiles(data);
+    if (!payload.promised.empty()) {
+        return payload;
+    }
+    std::vector<QString> files = fileLocations(data);
+    if (!files.empty()) {
+        payload.file = files.front();
+        return payload;
+    }
+    payload.raw = rawImage(data);
+    if (payload.raw) {
+        return payload;
+    }
+    return std::nullopt;
+}
+
 bool acceptsImageDrop(const QMimeData& data) {
-    return !promisedFiles(data).empty() || !fileLocations(data).empty() ||
-           rawImage(data).has_value();
+    const QStringList formats = data.formats();
+    for (const QString& format : formats) {
+        if (rasterImageTypes().contains(format)) {
+            return true;
+        }
+    }
+    if (!fileLocations(data).empty()) {
+        return true;
+    }
+    // Browsers give octet-stream for pictures and for anything else; only a
+    // look at the bytes tells.
+    return formats.contains(octetStreamType) && sniffsAsImage(data.data(octetStreamType));
+}
+
+bool makePromiseFolder(const QString& destination) {
+    return QDir().mkdir(destination,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString newPromiseDestination() {
@@ -197,7 +269,8 @@ void receivePromisedFiles(
             const QString path = QDir(destination).filePath(file.name);
             std::optional<QByteArray> bytes;
             QFile out(path);
-            if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+            if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
                 out.write(file.bytes) == file.bytes.size() && out.flush()) {
                 out.close();
                 QFile in(path);
@@ -222,14 +295,6 @@ void receivePromisedFiles(
                 Qt::QueuedConnection);
         });
     }
-}
-
-QMimeData* copy(const QMimeData& data) {
-    auto* result = new QMimeData;
-    for (const QString& format : data.formats()) {
-        result->setData(format, data.data(format));
-    }
-    return result;
 }
 
 } // namespace quibbet::CanvasImageDrop

@@ -21,7 +21,10 @@ namespace quibbet {
 //    bytes that look like an image (Chromium);
 //  - file locations: file: URLs in text/uri-list (a file manager), any file;
 //  - raw data: image/png, else image/tiff (a screenshot tool, an image editor).
-// They are tried in that order.
+// They are tried in that order, and only the types a kind needs are read:
+// asking a drag for a type may mean a round trip to the source program (and
+// on Wayland a pipe it may be slow to fill), so a drop never reads every type
+// the source offers.
 namespace CanvasImageDrop {
 
 // Name of a dropped image whose drag names none.
@@ -29,6 +32,8 @@ inline constexpr const char* fallbackName = "Dropped Image";
 inline constexpr const char* rawPNGName = "Screenshot.png";
 inline constexpr const char* rawTIFFName = "Screenshot.tiff";
 inline constexpr const char* promiseFolderPrefix = "Quibbet-Promise-";
+// The longest file name the file systems we write to take, in bytes.
+inline constexpr qsizetype longestFileNameBytes = 255;
 
 struct PromisedFile {
     QString name; // a safe file name: one path component
@@ -46,19 +51,31 @@ std::vector<PromisedFile> promisedFiles(const QMimeData& data);
 std::vector<QString> fileLocations(const QMimeData& data);
 std::optional<RawImage> rawImage(const QMimeData& data);
 
-// Whether the canvas may take the drag: any of the three sources.
+// What a drop carries, read from the drag once: the first of the three
+// sources that serves, and nothing of the others.
+struct Payload {
+    std::vector<PromisedFile> promised;
+    std::optional<QString> file;
+    std::optional<RawImage> raw;
+};
+std::optional<Payload> read(const QMimeData& data);
+
+// Whether the canvas may take the drag: any of the three sources. Decided
+// from the offered types, the file list and, for octet-stream data only, the
+// bytes; meant to be asked once per drag.
 bool acceptsImageDrop(const QMimeData& data);
 
-// `name` reduced to one path component that names no folder; the fallback
-// name when nothing usable is left.
-QString safeFileName(const QString& name);
+// `name` reduced to one path component that names no folder and fits
+// `maxBytes` of UTF-8 (shortened at a character boundary, keeping its
+// extension); the fallback name when nothing usable is left.
+QString safeFileName(const QString& name, qsizetype maxBytes = longestFileNameBytes);
 
 // Whether the first bytes of `bytes` identify a raster image.
 bool sniffsAsImage(const QByteArray& bytes);
 
 // Delivers `files` on `worker` (a pool of one thread, so one file at a
-// time, in order): writes each into the fresh folder
-// `destination` and reads it back. On the main thread `deliver` is called
+// time, in order): writes each, readable by the user only, into the fresh
+// folder `destination` and reads it back. On the main thread `deliver` is called
 // with the file's name and bytes (nullopt when writing or reading failed),
 // for the first file only, after which the folder is removed.
 void receivePromisedFiles(
@@ -67,9 +84,8 @@ void receivePromisedFiles(
 
 // A fresh "Quibbet-Promise-<UUID>" path in the temporary folder.
 QString newPromiseDestination();
-
-// A copy of everything the drag offers, which outlives the drag.
-QMimeData* copy(const QMimeData& data);
+// Makes `destination` as a folder only the user may enter; false on failure.
+bool makePromiseFolder(const QString& destination);
 
 } // namespace CanvasImageDrop
 

@@ -1,5 +1,7 @@
 #include "app/app_delegate.h"
 #include "app/editor_view.h"
+#include "app/clipboard_image.h"
+#include "desktop/screenshot_portal.h"
 #include "app/editor_window.h"
 #include "editor/fake_editor_services.h"
 #include "platform/settings_store.h"
@@ -14,6 +16,9 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -53,6 +58,8 @@ protected:
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<EditorWindow> window;
     int terminations = 0;
+    // A portal on a bus that is not there: screenshots fall back.
+    ScreenshotPortal noPortal{QDBusConnection(QStringLiteral("quibbet-test-no-bus"))};
 
     void SetUp() override {
         // The sheet stays away unless a test asks for it.
@@ -69,6 +76,7 @@ protected:
         options.environment = environment ? *environment : TelemetrySettings{};
         options.useTray = useTray;
         options.openURL = [](const QUrl&) { return true; };
+        options.screenshotPortal = &noPortal;
         delegate = std::make_unique<AppDelegate>(model, std::move(options));
         QObject::connect(delegate.get(), &AppDelegate::terminate, [this] { ++terminations; });
     }
@@ -362,6 +370,82 @@ TEST_F(AppDelegateTest, BecomingActiveRereadsLaunchAtLogin) {
     const int before = loginItems->statusReads;
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(loginItems->statusReads, before + 1);
+}
+
+TEST_F(AppDelegateTest, TheClipboardsImageOpensAsANewImage) {
+    showEditor();
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QString copied = image(QStringLiteral("copied.png"));
+
+    struct Case {
+        const char* clipboard;
+        QString type;
+        QByteArray bytes;
+        std::optional<QString> opened; // the status's file name; nullopt: the alert
+        QSizeF size{};
+    };
+    const Case cases[] = {
+        {"image data", QStringLiteral("image/png"), png, QStringLiteral("Pasted Image.png"),
+         QSizeF(30, 20)},
+        {"a file manager's copy", QStringLiteral("x-special/gnome-copied-files"),
+         "copy\n" + QUrl::fromLocalFile(copied).toEncoded(), QStringLiteral("copied.png"),
+         QSizeF(64, 48)},
+        {"text", QStringLiteral("text/plain"), "hello", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        model.setShowingError(false);
+        auto* data = new QMimeData;
+        data->setData(c.type, c.bytes);
+        QApplication::clipboard()->setMimeData(data);
+        const int revision = model.imageRevision();
+        delegate->openFromClipboard();
+        if (c.opened) {
+            EXPECT_FALSE(model.showingError());
+            EXPECT_EQ(model.imageSize(), c.size);
+            EXPECT_EQ(model.statusMessage(),
+                      std::optional<QString>(AppDelegate::openedStatusPrefix + *c.opened));
+        } else {
+            EXPECT_TRUE(model.showingError());
+            EXPECT_EQ(model.errorMessage(),
+                      std::optional<QString>(QString::fromUtf8(ClipboardImage::noImageMessage)));
+            EXPECT_EQ(model.imageRevision(), revision);
+        }
+    }
+}
+
+TEST_F(AppDelegateTest, RequestsFromALaunchWaitForTheEditor) {
+    QImage picture(12, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), png);
+    QApplication::clipboard()->setMimeData(data);
+    delegate->receiveRequest(QStringLiteral("--clipboard"));
+    EXPECT_FALSE(model.sourceURL().has_value());
+    showEditor();
+    EXPECT_EQ(model.imageSize(), QSizeF(12, 10));
+    EXPECT_EQ(model.statusMessage(),
+              std::optional<QString>(AppDelegate::openedStatusPrefix +
+                                     QString::fromUtf8(ClipboardImage::pastedImageName)));
+}
+
+TEST_F(AppDelegateTest, WithoutAPortalOrAnX11ScreenAScreenshotSaysWhatItNeeds) {
+    showEditor();
+    const int revision = model.imageRevision();
+    delegate->takeScreenshot();
+    EXPECT_TRUE(model.showingError());
+    EXPECT_EQ(model.errorMessage(),
+              std::optional<QString>(AppDelegate::screenshotNeedsPortalMessage));
+    EXPECT_EQ(model.imageRevision(), revision);
 }
 
 } // namespace

@@ -57,6 +57,8 @@ struct ParseCase {
     QString outputStart{};   // standard output begins with this
     QString errorContains{}; // standard error holds this
     qint64 byteLimit = CommandLine::standardInputByteLimit;
+    bool clipboard = false;
+    bool capture = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const ParseCase& c) {
@@ -101,6 +103,8 @@ TEST_P(CommandLineParse, GivesWhatTheShellActsOn) {
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(result.file, c.file.isEmpty() ? std::nullopt : std::optional(expand(c.file)));
     EXPECT_EQ(result.standardInputImage, c.opensInput ? std::optional(c.input) : std::nullopt);
+    EXPECT_EQ(result.clipboard, c.clipboard);
+    EXPECT_EQ(result.capture, c.capture);
     EXPECT_TRUE(result.output.startsWith(c.outputStart)) << result.output.toStdString();
     EXPECT_EQ(result.output.isEmpty(), c.outputStart.isEmpty());
     if (c.errorContains.isEmpty()) {
@@ -212,7 +216,17 @@ INSTANTIATE_TEST_SUITE_P(
                   .arguments = {"-"},
                   .input = oversizedGifHeader(),
                   .exitStatus = 2,
-                  .errorContains = "more pixels"}),
+                  .errorContains = "more pixels"},
+        ParseCase{.name = "Clipboard", .arguments = {"--clipboard"}, .clipboard = true},
+        ParseCase{.name = "Capture", .arguments = {"--capture"}, .capture = true},
+        ParseCase{.name = "ClipboardAndAFile",
+                  .arguments = {"--clipboard", "shot.png"},
+                  .exitStatus = 2,
+                  .errorContains = "one image at a time"},
+        ParseCase{.name = "ClipboardAndCapture",
+                  .arguments = {"--capture", "--clipboard"},
+                  .exitStatus = 2,
+                  .errorContains = "one image at a time"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 // The same through a real process and a pipe, as `grim - | quibbet -` runs.

@@ -199,6 +199,59 @@ TEST(CommandsExportFolder, AFolderNameIsShownAsItIsInEveryTitle) {
     }
 }
 
+TEST_F(CommandsTest, PastingOutsideTextOpensTheClipboardImageWhenItOffersOne) {
+    int opened = 0;
+    EditorWindow intake(model, {.openSettings = nullptr,
+                                .quit = nullptr,
+                                .openPrivacyPolicy = nullptr,
+                                .uptime = nullptr,
+                                .newFromClipboard = [&] { ++opened; },
+                                .newScreenshot = nullptr});
+    QuibbetCommands* commands = intake.commands();
+    QAction* paste = commands->pasteAction();
+    QAction* fromClipboard = commands->newFromClipboardAction();
+    EXPECT_EQ(fromClipboard->text(), QStringLiteral("New from Clipboard"));
+    EXPECT_EQ(fromClipboard->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    ASSERT_NE(commands->action(QStringLiteral("New Screenshot…")), nullptr);
+
+    struct Case {
+        const char* clipboard;
+        QString type;
+        bool offersImage;
+    };
+    const Case cases[] = {
+        {"text", QStringLiteral("text/plain"), false},
+        {"a PNG", QStringLiteral("image/png"), true},
+        {"a JPEG", QStringLiteral("image/jpeg"), true},
+        {"an SVG", QStringLiteral("image/svg+xml"), false},
+        {"a file manager's copy", QStringLiteral("x-special/gnome-copied-files"), true},
+        {"a list of files", QStringLiteral("text/uri-list"), true},
+    };
+    window.view()->canvas()->setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        auto* data = new QMimeData;
+        data->setData(c.type, "x");
+        QApplication::clipboard()->setMimeData(data);
+        // The items follow the clipboard without being asked to refresh.
+        EXPECT_EQ(fromClipboard->isEnabled(), c.offersImage);
+        EXPECT_EQ(paste->isEnabled(), c.offersImage);
+    }
+    paste->trigger();
+    fromClipboard->trigger();
+    EXPECT_EQ(opened, 2);
+
+    // In a text field Paste pastes text there and opens nothing.
+    QApplication::clipboard()->setText(QStringLiteral("typed"));
+    field->setFocus();
+    commands->refresh();
+    EXPECT_TRUE(paste->isEnabled());
+    EXPECT_FALSE(fromClipboard->isEnabled());
+    paste->trigger();
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(field->text().endsWith(QStringLiteral("typed")));
+}
+
 TEST(QuibMenuBarIconTest, TheArrowFitsCentredInItsFrame) {
     for (const qreal ratio : {1.0, 2.0}) {
         const QImage image = QuibMenuBarIcon::image(Qt::black, ratio);

@@ -96,6 +96,29 @@ TEST_F(SingleInstanceTest, ASecondProcessHandsItsFileToTheRunningInstance) {
     EXPECT_EQ(received.at(0).at(0).toString(), image);
 }
 
+TEST_F(SingleInstanceTest, ALaunchWithoutAFileHandsOverWhatItWasAskedFor) {
+    SingleInstance instance(name);
+    ASSERT_TRUE(instance.listen());
+    QSignalSpy files(&instance, &SingleInstance::fileReceived);
+    QSignalSpy requests(&instance, &SingleInstance::requestReceived);
+
+    const QStringList sent{QString::fromUtf8(SingleInstance::clipboardRequest),
+                           QString::fromUtf8(SingleInstance::captureRequest),
+                           QString::fromUtf8(SingleInstance::showRequest)};
+    for (const QString& request : sent) {
+        test::HelperProcess sender = test::startHelper({QStringLiteral("send"), name, request});
+        ASSERT_TRUE(sender);
+        ASSERT_TRUE(
+            test::spinUntil([&] { return sender->state() == QProcess::NotRunning; }, 15000));
+        EXPECT_EQ(sender->exitCode(), 0) << request.toStdString();
+    }
+    EXPECT_EQ(files.size(), 0);
+    ASSERT_EQ(requests.size(), sent.size());
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(requests.at(i).at(0).toString(), sent.at(i));
+    }
+}
+
 TEST_F(SingleInstanceTest, ThisProcessHandsItsFileToARunningHelper) {
     test::HelperProcess server =
         test::startHelper({QStringLiteral("serve"), name, QStringLiteral("1")});
@@ -339,6 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                       lengthPrefix(SingleInstance::maximumPathBytes + 1) + QByteArray(64, '/')},
         MalformedCase{"LengthOfFourGigabytes", lengthPrefix(0xFFFFFFFFu)},
         MalformedCase{"RelativePath", lengthPrefix(9) + QByteArrayLiteral("shot.png/")},
+        MalformedCase{"UnknownRequest", lengthPrefix(8) + QByteArrayLiteral("--delete")},
         MalformedCase{"Empty", lengthPrefix(0)},
         MalformedCase{"NotUtf8", lengthPrefix(6) + QByteArrayLiteral("/\xff\xfe\xc3(x")},
         MalformedCase{"Garbage", QByteArrayLiteral("GET / HTTP/1.1\r\nHost: x\r\n\r\n")},

@@ -86,6 +86,24 @@ std::unique_ptr<QMimeData> text(const QString& text) {
     return data;
 }
 
+// The same drag served from another program: every type read is a round
+// trip there, so the test keeps which ones were read.
+class RemoteDrag : public QMimeData {
+public:
+    explicit RemoteDrag(const QMimeData& offered) {
+        for (const QString& type : offered.formats()) {
+            setData(type, offered.data(type));
+        }
+    }
+    mutable QStringList read;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType preferred) const override {
+        read << type;
+        return QMimeData::retrieveData(type, preferred);
+    }
+};
+
 } // namespace Drags
 
 // A small valid PNG whose header claims `width` x `height` pixels.
@@ -253,6 +271,125 @@ TEST_F(CanvasImageDropTest, BrowserPicturesArriveThroughAPromiseFolder) {
         EXPECT_TRUE(spinUntil([&] { return promiseFolders().isEmpty(); }));
         EXPECT_FALSE(QFileInfo::exists(QDir(temp.path()).filePath(QStringLiteral("evil.png"))));
     }
+}
+
+TEST_F(CanvasImageDropTest, ADragReadsOnlyWhatItsDropNeedsAndDecidesOnceOnEntering) {
+    const QString uris = QStringLiteral("text/uri-list");
+    const QString octets = QStringLiteral("application/octet-stream");
+    struct Case {
+        const char* source;
+        std::unique_ptr<QMimeData> data;
+        QStringList readOnEnter;
+        QStringList readOnDrop;
+    };
+    Case cases[] = {
+        {"file manager", Drags::fileManager(imagePath), {uris}, {uris}},
+        {"Firefox picture",
+         Drags::firefoxImage(QStringLiteral("cat.png"), png, jpeg),
+         {},
+         {QStringLiteral("image/png"),
+          QStringLiteral("application/x-moz-file-promise-dest-filename")}},
+        {"Chromium picture", Drags::chromiumImage(png, QString()), {uris, octets}, {octets}},
+        {"screenshot tool PNG",
+         Drags::rawImage(QStringLiteral("image/png"), png),
+         {},
+         {QStringLiteral("image/png")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Drags::RemoteDrag drag(*c.data);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &drag, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        for (int x = 11; x < 20; ++x) {
+            QDragMoveEvent move(QPoint(x, 10), Qt::CopyAction, &drag, Qt::LeftButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(view.get(), &move);
+            EXPECT_TRUE(move.isAccepted());
+        }
+        EXPECT_EQ(drag.read, c.readOnEnter);
+        drag.read.clear();
+        const int revision = model.imageRevision();
+        QDropEvent drop(QPointF(20, 10), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(drag.read, c.readOnDrop);
+        ASSERT_TRUE(waitForImage(revision));
+        EXPECT_TRUE(spinUntil([&] { return promiseFolders().isEmpty(); }));
+    }
+}
+
+TEST(CanvasImageDropNames, LongNamesAreShortenedAtACharacterKeepingTheExtension) {
+    const qsizetype limit = CanvasImageDrop::longestFileNameBytes;
+    const QString accent = QStringLiteral("e\u0301");       // one letter, two code points
+    const QString smiley = QString::fromUtf8("\U0001F600"); // a surrogate pair
+    struct Case {
+        const char* name;
+        QString given;
+        QString suffix; // the name ends with this
+        qsizetype unit; // the shortened stem is whole units of this many UTF-16 units
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("cat.png"), QStringLiteral("cat.png"), 1, false},
+        {"exactly the limit", QString(limit - 4, QLatin1Char('a')) + QStringLiteral(".png"),
+         QStringLiteral(".png"), 1, false},
+        {"ASCII", QString(300, QLatin1Char('a')) + QStringLiteral(".png"), QStringLiteral(".png"),
+         1, true},
+        {"two-byte letters", QString(200, QChar(0xE9)) + QStringLiteral(".jpeg"),
+         QStringLiteral(".jpeg"), 1, true},
+        {"accents on letters", accent.repeated(120) + QStringLiteral(".webp"),
+         QStringLiteral(".webp"), 2, true},
+        {"emoji", smiley.repeated(80) + QStringLiteral(".png"), QStringLiteral(".png"), 2, true},
+        {"an extension too long to keep", QStringLiteral("a.") + QString(400, QLatin1Char('b')),
+         QStringLiteral("bbb"), 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fitted = CanvasImageDrop::safeFileName(c.given);
+        EXPECT_LE(fitted.toUtf8().size(), limit);
+        EXPECT_TRUE(fitted.endsWith(c.suffix)) << fitted.toStdString();
+        EXPECT_EQ(fitted != c.given, c.shortened);
+        if (c.shortened) {
+            // Within a few bytes of the limit: only what had to go went.
+            EXPECT_GT(fitted.toUtf8().size(), limit - 8);
+            const qsizetype stem = fitted.size() - QFileInfo(fitted).suffix().size() - 1;
+            EXPECT_EQ(stem % c.unit, 0) << "a character was cut in half";
+            EXPECT_EQ(QString::fromUtf8(fitted.toUtf8()), fitted);
+        }
+    }
+}
+
+TEST_F(CanvasImageDropTest, AnOverlongBrowserNameStillOpens) {
+    const QString name = QString(400, QLatin1Char('x')) + QStringLiteral(".png");
+    const int revision = model.imageRevision();
+    EXPECT_TRUE(view->receiveImageDrop(*Drags::firefoxImage(name, png, jpeg)));
+    ASSERT_TRUE(waitForImage(revision));
+    EXPECT_TRUE(openedName().endsWith(QStringLiteral("xxx.png")));
+    EXPECT_LE(openedName().toUtf8().size(), CanvasImageDrop::longestFileNameBytes);
+}
+
+TEST_F(CanvasImageDropTest, PromisedFilesAreOnlyTheUsers) {
+    QThreadPool worker;
+    worker.setMaxThreadCount(1);
+    const QString destination = CanvasImageDrop::newPromiseDestination();
+    ASSERT_TRUE(CanvasImageDrop::makePromiseFolder(destination));
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // Owner, group and others; Qt's ...User flags only repeat the owner's.
+    const auto everyone = QFileDevice::Permissions(0x7077);
+    std::optional<QFileDevice::Permissions> folder;
+    std::optional<QFileDevice::Permissions> file;
+    CanvasImageDrop::receivePromisedFiles(
+        worker, {{QStringLiteral("cat.png"), png}}, destination,
+        [&](const QString& name, const std::optional<QByteArray>&) {
+            folder = QFileInfo(destination).permissions() & everyone;
+            file = QFileInfo(QDir(destination).filePath(name)).permissions() & everyone;
+        });
+    worker.waitForDone();
+    ASSERT_TRUE(spinUntil([&] { return file.has_value(); }));
+    EXPECT_EQ(*folder, owner | QFileDevice::ExeOwner);
+    EXPECT_EQ(*file, owner);
 }
 
 TEST_F(CanvasImageDropTest, OnlyTheFirstPromisedFileIsOpened) {

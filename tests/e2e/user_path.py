@@ -15,7 +15,9 @@ import sys
 import time
 import traceback
 
+import clipboard_path
 import e2e_images as images
+import screenshot_path
 from e2e_desktop import (StepFailed, Screenshots, application, check, click, clipboard,
                          centre, drag, extents, find, find_all, grab_screen, key, log, press,
                          states, text_of, type_text, wait_control, wait_for, wait_gone)
@@ -441,6 +443,7 @@ class Run:
         focus_window(self.app)
         key("ctrl+q")
         self.answer_discard("Discard Changes")
+        clipboard_path.copy_outlives_quit(self, focus_window)
         status = self.app.wait_exit(15)
         check(status == 0, "quitting ended with status %s" % status)
         log("path 8: Continue Editing kept the window; Discard Changes quit with 0")
@@ -455,6 +458,9 @@ class Run:
         self.save()
         self.second_instance()
         self.bad_input()
+        screenshot_path.capture_through_portal(self)
+        screenshot_path.capture_without_portal(self)
+        clipboard_path.paste_then_copy(self, focus_window)
         self.quit()
 
 

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The clipboard-survival step on Wayland: Quibbet on a headless sway, a copy
+# made with Ctrl+C, the window quit with Ctrl+Q, and then wl-paste still reads
+# the PNG until wl-copy takes the clipboard, when the process ends.
+#
+#   run_wayland_clipboard.sh QUIBBET_BINARY OUTPUT_FOLDER
+#
+# sway refuses to run as root: as root the script runs itself again as an
+# unprivileged user of its own, made on first use.
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 QUIBBET_BINARY OUTPUT_FOLDER" >&2
+  exit 2
+fi
+app=$(readlink -f "$1")
+out=$(readlink -m "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+user=quibbet-wayland
+
+for tool in sway wl-copy wl-paste wtype; do
+  command -v "$tool" >/dev/null || { echo "wayland clipboard: $tool is missing; scripts/install-deps.sh installs it" >&2; exit 1; }
+done
+[ -x "$app" ] || { echo "wayland clipboard: no program at $1" >&2; exit 1; }
+
+if [ "$(id -u)" -eq 0 ]; then
+  if ! id "$user" >/dev/null 2>&1; then
+    useradd --system --create-home --home-dir "/var/lib/$user" --shell /usr/sbin/nologin "$user"
+  fi
+  rm -rf "$out"
+  mkdir -p "$out"
+  chown "$user" "$out"
+  exec runuser -u "$user" -- env -i PATH="$PATH" "$here/run_wayland_clipboard.sh" "$app" "$out"
+fi
+
+mkdir -p "$out"
+work=$(mktemp -d "${TMPDIR:-/tmp}/quibbet-wayland.XXXXXX")
+pids=()
+finish() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+  echo "wayland clipboard: $*" >&2
+  exit 1
+}
+
+wait_until() { # SECONDS COMMAND...: polls COMMAND until it succeeds
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_STATE_HOME="$HOME/.local/state"
+mkdir -p "$XDG_CONFIG_HOME/Quibbet" "$XDG_STATE_HOME"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+# No consent sheet and no tray notice in the way of the keys.
+printf '[General]\nanalyticsConsent.v1=false\nnoTrayNoticeShown.v1=true\n' \
+  >"$XDG_CONFIG_HOME/Quibbet/Quibbet.conf"
+
+# A compositor without screens or input devices of the machine.
+export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
+printf 'output HEADLESS-1 resolution 1600x1000\n' >"$work/sway.conf"
+sway --config "$work/sway.conf" >"$out/sway.log" 2>&1 &
+pids+=($!)
+wait_until 20 test -S "$XDG_RUNTIME_DIR/wayland-1" || fail "sway did not start (see $out/sway.log)"
+export WAYLAND_DISPLAY=wayland-1
+sway_socket() { compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" >/dev/null; }
+wait_until 20 sway_socket || fail "sway opened no IPC socket (see $out/sway.log)"
+SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n 1)
+export SWAYSOCK
+
+# A picture to open.
+"$app" --version >/dev/null
+python3 - "$work/shot.png" <<'PY'
+import sys, zlib, struct
+w, h = 120, 80
+raw = b"".join(b"\0" + bytes((30, 120, 200)) * w for _ in range(h))
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
+    + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+PY
+
+export QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+"$app" "$work/shot.png" >"$out/quibbet.log" 2>&1 &
+quibbet=$!
+pids+=("$quibbet")
+alive() { kill -0 "$quibbet" 2>/dev/null; }
+mapped() { swaymsg -t get_tree 2>/dev/null | grep -q '"name": "Quibbet"'; }
+wait_until 60 mapped || fail "no Quibbet window appeared (see $out/quibbet.log)"
+sleep 2
+
+offers_png() { wl-paste --list-types 2>/dev/null | grep -qx 'image/png'; }
+# Each wtype is a new virtual keyboard, and the first keys of one may arrive
+# before the window has taken its keymap: a key is sent again until it acts.
+press_until() { # KEY SECONDS CHECK...
+  local key=$1 deadline=$((SECONDS + $2))
+  shift 2
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    wtype -M ctrl "$key" -m ctrl
+    sleep 1.5
+  done
+}
+press_until c 30 offers_png || fail "Ctrl+C put no image/png on the clipboard"
+wl-paste --no-newline --type image/png >"$out/copied.png"
+echo "wayland clipboard: copied $(stat -c %s "$out/copied.png") bytes of PNG"
+
+gone() { ! mapped; }
+press_until q 30 gone || fail "Ctrl+Q left the window up"
+sleep 1
+alive || fail "the process ended at the quit and took the copy with it"
+wl-paste --no-newline --type image/png >"$out/after-quit.png"
+cmp -s "$out/copied.png" "$out/after-quit.png" || fail "after the quit the clipboard holds something else"
+echo "wayland clipboard: after the quit, with no window, wl-paste reads the same PNG"
+
+printf 'something else' | wl-copy
+ended() { ! alive; }
+wait_until 15 ended || fail "the process stayed after wl-copy took the clipboard"
+status=0
+wait "$quibbet" || status=$?
+[ "$status" -eq 0 ] || fail "the process ended with status $status"
+echo "wayland clipboard: the process ended with 0 once wl-copy took the clipboard"
