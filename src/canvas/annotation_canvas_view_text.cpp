@@ -4,6 +4,8 @@
 #include "editor/editor_model.h"
 #include "geometry/text_annotation_layout.h"
 
+#include <QApplication>
+
 #include <algorithm>
 
 namespace quibbet {
@@ -152,6 +154,11 @@ void AnnotationCanvasView::finishTextEditing() {
     }
     const QString text = textEditor_->toPlainText();
     InlineTextEditor* editor = textEditor_;
+    // The keyboard comes back to the canvas only when the editor still had
+    // it: a click into another field (the note, a settings field) keeps
+    // that field focused and its edit running.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool reclaimFocus = !focused || focused == editor || focused == this;
     textEditor_ = nullptr;
     editor->disconnect(this);
     editor->hide();
@@ -196,7 +203,9 @@ void AnnotationCanvasView::finishTextEditing() {
 
     textEditing_ = TextEditing{};
     model_->setInlineTextEditing(false);
-    setFocus(Qt::OtherFocusReason);
+    if (reclaimFocus) {
+        setFocus(Qt::OtherFocusReason);
+    }
     model_->noteCanvasChange();
     syncStickerNoteSideButtons();
     update();

@@ -54,6 +54,21 @@ Annotation resizedBox(const Annotation& current, ResizeHandle handle, QPointF de
 // The control point that puts a curved arrow's bend handle at `point`.
 QPointF bendControl(const Annotation& arrow, QPointF point);
 
+// Shift constraints. Angles snap in steps of this many degrees.
+inline constexpr double angleStepDegrees = 15;
+// `to` projected onto the nearest direction from `from` that is a whole
+// number of angle steps.
+QPointF snappedToAngleStep(QPointF from, QPointF to);
+// `to` moved so that the box between `from` and it is a square as large as
+// its larger side, on the side the pointer is.
+QPointF squaredCorner(QPointF from, QPointF to);
+// `delta` along its larger component only: a horizontal or vertical move.
+QPointF axisLocked(QPointF delta);
+// A rectangle or ellipse as it was at the press with `handle` dragged to
+// `to` and kept square: a corner grows from the opposite corner, a side sets
+// both sides about the box's middle line.
+Annotation squaredBox(const Annotation& atPress, ResizeHandle handle, QPointF to);
+
 } // namespace CanvasGestures
 
 } // namespace quibbet
