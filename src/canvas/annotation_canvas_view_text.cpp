@@ -1,5 +1,6 @@
 #include "canvas/annotation_canvas_view.h"
 
+#include "canvas/canvas_gestures.h"
 #include "canvas/inline_text_editor.h"
 #include "editor/editor_model.h"
 #include "geometry/text_annotation_layout.h"
@@ -127,7 +128,8 @@ void AnnotationCanvasView::editedTextChanged() {
     if (textEditing_.draft) {
         if (!isBlank(text)) {
             textEditing_.draft->text = text;
-            textEditing_.draft->rect = TextAnnotationLayout::fittedRect(*textEditing_.draft, false);
+            textEditing_.draft->rect = TextAnnotationLayout::fittedRect(
+                CanvasGestures::widenedForWords(*textEditing_.draft), false);
             model_->notePendingTextEdit();
         }
     } else if (std::optional<Annotation> existing = editedTextAnnotation()) {
@@ -171,7 +173,8 @@ void AnnotationCanvasView::finishTextEditing() {
         if (!isBlank(text)) {
             Annotation placed = *textEditing_.draft;
             placed.text = text;
-            placed.rect = TextAnnotationLayout::fittedRect(placed, true);
+            placed.rect =
+                TextAnnotationLayout::fittedRect(CanvasGestures::widenedForWords(placed), true);
             model_->addPlacedAnnotation(placed);
         } else {
             model_->restoreUnsavedChanges(textEditing_.wasDirty);

@@ -4,8 +4,10 @@
 #include "geometry/annotation_geometry.h"
 #include "geometry/sticker_note_geometry.h"
 #include "geometry/text_annotation_layout.h"
+#include "geometry/wrapped_text.h"
 
 #include <QLineF>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,21 @@ Annotation newTextBox(const EditorModel& model, QPointF at, double displayScale)
         .fontSize = model.defaultFontSize(),
         .textAppearance = model.defaultTextAppearance(),
     };
+}
+
+Annotation widenedForWords(const Annotation& text) {
+    const QFont font = TextAnnotationLayout::font(text);
+    double widest = 0;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    for (const QString& word : text.text.split(space, Qt::SkipEmptyParts)) {
+        widest = std::max(widest, WrappedText(word, font, 1e9).usedRect().width());
+    }
+    Annotation result = text;
+    const double needed = std::ceil(2 * text.textAppearance.padding.width() + widest);
+    if (needed > std::abs(result.rect.width())) {
+        result.rect.setWidth(needed);
+    }
+    return result;
 }
 
 bool isPlaceable(const Annotation& draft) {

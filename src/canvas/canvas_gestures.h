@@ -33,6 +33,10 @@ std::optional<Annotation> draft(const EditorModel& model, AnnotationTool tool, Q
 // A new, empty text box at `at` with the text tool's defaults, 224 x 140 view
 // points at `displayScale` view points per canvas pixel.
 Annotation newTextBox(const EditorModel& model, QPointF at, double displayScale);
+// A new text box widened, when its widest word would not fit on one line, to
+// hold that word: typing into a box made with a click never breaks a word in
+// two (the box still grows downward for more lines).
+Annotation widenedForWords(const Annotation& text);
 // Whether a finished draft is large enough to be placed.
 bool isPlaceable(const Annotation& draft);
 
