@@ -51,9 +51,10 @@ TEST_F(CanvasTextEditingTest, ANewTextBoxWidensForAWordButNeverBreaksOne) {
         model.setActiveTool(AnnotationTool::text);
         press(at(20, 20));
         release(at(20, 20));
-        ASSERT_NE(editor(), nullptr);
-        QTest::keyClicks(editor(), typed);
-        finish();
+        // The open editor itself: the last one may still wait for deletion.
+        ASSERT_NE(view->textEditor(), nullptr);
+        QTest::keyClicks(view->textEditor(), typed);
+        view->finishTextEditing();
         ASSERT_EQ(model.annotations().size(), 1u);
         const Annotation text = model.annotations().front();
         EXPECT_GT(text.rect.width(), 224);
