@@ -9,11 +9,16 @@
 //   BlurPreviewStrip         the strip alone (BlurStrengthPreviewImages)
 //   BinFrame/<dpr>           one frame of the burning clear-canvas bin (lid,
 //                            swaying flames, bin) at toolbar size, 1x or 2x
+//   SymbolFadeFrame/<dpr>    one frame of a tool button's hover fade: its
+//                            symbol painted at 17 points in one of 12 fading
+//                            colours (after the first round, all from rasters
+//                            already made)
 
 #include "rendering/blur_strength_preview_images.h"
 #include "ui/blur_preview_cache.h"
 #include "ui/clear_canvas_icon_artwork.h"
 #include "ui/native_toolbar_slider.h"
+#include "ui/symbol_images.h"
 
 #include <QApplication>
 #include <QImage>
@@ -110,5 +115,22 @@ void BinFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BinFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void SymbolFadeFrame(benchmark::State& state) {
+    const double ratio = double(state.range(0));
+    QImage target(QSize(17, 17) * ratio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    int frame = 0;
+    for (auto _ : state) {
+        target.fill(Qt::transparent);
+        QPainter painter(&target);
+        QColor colour(0x076CB8);
+        colour.setAlphaF(0.4f + 0.05f * float(frame++ % 12));
+        SymbolImages::paint(painter, u"arrow.up.right", QRectF(0, 0, 17, 17), colour);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(SymbolFadeFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

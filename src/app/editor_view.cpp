@@ -15,9 +15,13 @@
 #include "ui/quibbet_brand.h"
 #include "ui/tool_settings_row.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -84,6 +88,24 @@ EditorView::EditorView(EditorModel* model, Options options, QWidget* parent)
     // Keys go to the canvas first (Space to pan, Delete, Escape), not to the
     // first tool button.
     canvas_->setFocus(Qt::OtherFocusReason);
+    qApp->installEventFilter(this);
+}
+
+bool EditorView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && field &&
+            settingsRow_->isAncestorOf(field)) {
+            // After the field has taken the value (and perhaps moved the focus).
+            QTimer::singleShot(0, canvas_, [canvas = QPointer<QWidget>(canvas_)] {
+                if (canvas && canvas->isVisible()) {
+                    canvas->setFocus(Qt::OtherFocusReason);
+                }
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 EditorView::~EditorView() = default;

@@ -52,6 +52,11 @@ public:
     // The error alert while it is shown.
     QMessageBox* alert() const { return alert_; }
 
+protected:
+    // A value committed with Enter in a settings field hands the keyboard
+    // back to the canvas, so Ctrl+Z and Delete act on the document again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     EditorModel* model_;
     Options options_;

@@ -3,6 +3,7 @@
 #include "app/clipboard_image.h"
 #include "app/editor_tool_button.h"
 #include "app/text_editing_actions.h"
+#include "canvas/annotation_canvas_view.h"
 #include "document/enum_values.h"
 #include "editor/editor_model.h"
 #include "geometry/editor_layout.h"
@@ -41,10 +42,10 @@ QuibbetCommands::QuibbetCommands(EditorModel* model, QMenuBar* menuBar, Actions 
     buildViewMenu();
     buildToolsMenu();
     buildHelpMenu();
-    for (auto signal :
-         {&EditorModel::imageChanged, &EditorModel::historyRevisionChanged,
-          &EditorModel::canvasNoteChanged, &EditorModel::isCanvasNoteEditingChanged,
-          &EditorModel::statusMessageChanged, &EditorModel::canvasRevisionChanged}) {
+    for (auto signal : {&EditorModel::imageChanged, &EditorModel::historyRevisionChanged,
+                        &EditorModel::canvasNoteChanged, &EditorModel::isCanvasNoteEditingChanged,
+                        &EditorModel::statusMessageChanged, &EditorModel::canvasRevisionChanged,
+                        &EditorModel::selectedAnnotationIDChanged}) {
         connect(model_, signal, this, &QuibbetCommands::refresh);
     }
     // Focus moving into or out of a text field changes what the editing
@@ -89,8 +90,8 @@ bool QuibbetCommands::isEditingText() const {
 
 void QuibbetCommands::buildFileMenu() {
     QMenu* menu = addMenu(QString::fromUtf8(fileTitle));
-    QAction* open = menu->addAction(QStringLiteral("Open Image…"), model_,
-                                    [this] { model_->openPanel(); });
+    QAction* open =
+        menu->addAction(QStringLiteral("Open Image…"), model_, [this] { model_->openPanel(); });
     open->setShortcut(QKeySequence::Open);
     newFromClipboard_ = menu->addAction(QStringLiteral("New from Clipboard"), this,
                                         [this] { call(actions_.newFromClipboard); });
@@ -177,6 +178,27 @@ void QuibbetCommands::buildEditMenu() {
                                      [this] { model_->copyImageOnly(); });
     copyNoteOnly_ = menu->addAction(QStringLiteral("Copy note only"), model_,
                                     [this] { model_->copyNoteOnly(); });
+    menu->addSeparator();
+    // Delete and Backspace act from any control of the window; a focused text
+    // field takes them first (its shortcut override), and the item is off
+    // while text is edited.
+    delete_ = menu->addAction(QStringLiteral("Delete"), model_,
+                              [this] { runCanvasCommand("deleteSelection"); });
+    delete_->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)});
+    // Ctrl+C keeps copying the annotated image; a copy of the selection is
+    // made with Duplicate.
+    duplicate_ = menu->addAction(QStringLiteral("Duplicate"), model_,
+                                 [this] { runCanvasCommand("duplicateSelection"); });
+    duplicate_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+}
+
+void QuibbetCommands::runCanvasCommand(const char* command) {
+    // Through the window's canvas, so a running drag or nudge ends first.
+    if (auto* canvas = menuBar_->window()->findChild<AnnotationCanvasView*>()) {
+        QMetaObject::invokeMethod(canvas, command);
+    } else if (qstrcmp(command, "deleteSelection") == 0) {
+        model_->deleteSelected();
+    }
 }
 
 void QuibbetCommands::buildViewMenu() {
@@ -193,6 +215,12 @@ void QuibbetCommands::buildViewMenu() {
         }
     });
     zoomOut_->setShortcut(QKeySequence::ZoomOut);
+    zoomToFit_ = menu->addAction(QStringLiteral("Zoom to Fit"), model_,
+                                 [this] { runCanvasCommand("zoomToFit"); });
+    zoomToFit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    zoomToActualSize_ = menu->addAction(QStringLiteral("Zoom to 100 %"), model_,
+                                        [this] { runCanvasCommand("zoomToActualSize"); });
+    zoomToActualSize_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
 }
 
 void QuibbetCommands::buildToolsMenu() {
@@ -201,9 +229,8 @@ void QuibbetCommands::buildToolsMenu() {
     for (int index = 0; index < count; ++index) {
         // No shortcut on the item: the key monitor owns Alt+letter, so it
         // stays out of the way while text is typed.
-        menu->addAction(toolItemTitle(index), model_, [this, index] {
-            model_->activateTool(toolAt(index), actions_.uptime());
-        });
+        menu->addAction(toolItemTitle(index), model_,
+                        [this, index] { model_->activateTool(toolAt(index), actions_.uptime()); });
     }
 }
 
@@ -238,6 +265,11 @@ void QuibbetCommands::refresh() {
     redo_->setEnabled(editing || model_->canRedo());
     zoomIn_->setEnabled(!editing);
     zoomOut_->setEnabled(!editing);
+    zoomToFit_->setEnabled(!editing);
+    zoomToActualSize_->setEnabled(!editing);
+    const bool selected = model_->selectedAnnotationID().has_value();
+    delete_->setEnabled(!editing && selected);
+    duplicate_->setEnabled(!editing && selected);
     cut_->setEnabled(editing);
     copy_->setEnabled(hasImage);
     paste_->setEnabled(editing || clipboardOffersImage_);

@@ -52,6 +52,10 @@ private:
     QAction* redo_ = nullptr;
     QAction* zoomIn_ = nullptr;
     QAction* zoomOut_ = nullptr;
+    QAction* zoomToFit_ = nullptr;
+    QAction* zoomToActualSize_ = nullptr;
+    QAction* delete_ = nullptr;
+    QAction* duplicate_ = nullptr;
     QAction* cut_ = nullptr;
     QAction* copy_ = nullptr;
     QAction* paste_ = nullptr;
@@ -69,6 +73,8 @@ private:
     void buildViewMenu();
     void buildToolsMenu();
     void buildHelpMenu();
+    // Calls the canvas's slot `command`; Delete works without a canvas too.
+    void runCanvasCommand(const char* command);
     bool isEditingText() const;
     void readClipboardTypes();
     void call(const std::function<void()>& action) const;

@@ -41,7 +41,13 @@ AnnotationCanvasView::AnnotationCanvasView(EditorModel* model, Options options, 
                  uptime_) {
     setObjectName(QStringLiteral("canvas"));
     setAccessibleName(QStringLiteral("Canvas"));
-    setFocusPolicy(Qt::ClickFocus);
+    setAccessibleDescription(QStringLiteral(
+        "Page Down and Page Up select the next or previous annotation; arrow keys move it by "
+        "one pixel, with Shift by ten; Delete removes it; Enter edits a text or reaches a "
+        "sticker's note buttons; Escape cancels a drag or clears the selection; Tab leaves "
+        "the canvas."));
+    // In the Tab order, so the keyboard alone can select, move and delete.
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     lastBlurSummaryUptime_ = uptime_();
@@ -108,6 +114,8 @@ void AnnotationCanvasView::bind(EditorModel* model) {
     };
     model_->commitInlineTextEditing = [canvas] {
         if (canvas) {
+            // Undo and the other commands see the nudges made so far.
+            canvas->finishNudge();
             canvas->finishTextEditing();
         }
     };
@@ -159,6 +167,11 @@ std::optional<QPointF> AnnotationCanvasView::viewToImage(QPointF point) const {
 }
 
 void AnnotationCanvasView::refresh() {
+    if (model_ && isVisible() && model_->imageRevision() != blurCache_.imageRevision()) {
+        // A new blank canvas (after clearing) takes the view's size now, not
+        // at the next resize; a fitted one changes nothing here.
+        fitBlankCanvas();
+    }
     syncViewport();
     if (model_) {
         const bool imageChanged = model_->imageRevision() != blurCache_.imageRevision();
@@ -183,6 +196,28 @@ void AnnotationCanvasView::zoom(double multiplier, QPointF about) {
     viewport_.zoom(multiplier, about);
     scheduleDisplayScalePublication();
     afterViewChange();
+}
+
+void AnnotationCanvasView::zoomToFit() {
+    finishGesture();
+    syncViewport();
+    viewport_.resetZoomAndPan();
+    scheduleDisplayScalePublication();
+    afterViewChange();
+}
+
+void AnnotationCanvasView::zoomToActualSize() {
+    finishGesture();
+    syncViewport();
+    const double scale = displayScale();
+    if (scale <= 0) {
+        return;
+    }
+    // View points per canvas pixel that put one canvas pixel on one device pixel.
+    const double target = 1 / devicePixelRatioF();
+    zoom(target / scale, QRectF(rect()).center());
+    viewport_.clampPanOffset();
+    syncStickerNoteSideButtons();
 }
 
 void AnnotationCanvasView::afterViewChange() {
@@ -241,7 +276,9 @@ void AnnotationCanvasView::wheelEvent(QWheelEvent* event) {
     const QPointF raw =
         precise ? QPointF(event->pixelDelta())
                 : QPointF(event->angleDelta()) / 120.0 * QApplication::wheelScrollLines();
-    const bool zooming = event->modifiers() & Qt::AltModifier;
+    // Ctrl zooms as in other Linux drawing programs: many window managers
+    // keep Alt + wheel for themselves.
+    const bool zooming = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
     if (zooming) {
         // While Alt is held Qt delivers a vertical wheel as a horizontal one.
         const double delta = raw.y() != 0 ? raw.y() : raw.x();

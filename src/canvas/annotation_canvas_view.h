@@ -4,8 +4,8 @@
 #include "canvas/canvas_image_drop.h"
 #include "canvas/canvas_interaction.h"
 #include "canvas/scaled_image_cache.h"
-#include "canvas/text_render_cache.h"
 #include "canvas/sticker_note_transition.h"
+#include "canvas/text_render_cache.h"
 #include "document/annotation.h"
 #include "document/canvas_snapshot.h"
 #include "editor/editor_model.h"
@@ -106,7 +106,28 @@ public:
     const CanvasViewport& viewport() const;
     // Zooms by `multiplier` keeping the canvas point under `about` in place.
     void zoom(double multiplier, QPointF about);
+public Q_SLOTS:
+    // The whole canvas fitted to the view, as after opening an image.
+    void zoomToFit();
+    // One canvas pixel per device pixel, about the view's centre.
+    void zoomToActualSize();
 
+    // --- Editing commands --------------------------------------------------------
+    // Each first brings a running pointer gesture and nudge burst to an end.
+    void deleteSelection();
+    // A copy of the selection 10 view points down and to the right.
+    void duplicateSelection();
+    // Moves the selection by `viewPoints` (whole canvas pixels at least per
+    // step); key presses that follow each other closely are one undo step.
+    void nudgeSelection(QPointF canvasPixels);
+    // Records the running nudge burst as its undo step.
+    void finishNudge();
+    // Puts the document back as it was before the running pointer gesture and
+    // ends it without a step; false when no gesture runs.
+    bool cancelGesture();
+    bool isGestureActive() const { return interaction_.kind != Interaction::Kind::none; }
+
+public:
     // --- Pointer state -----------------------------------------------------------
     const Interaction& interaction() const { return interaction_; }
     const std::optional<Annotation>& draft() const { return draft_; }
@@ -186,6 +207,16 @@ private:
     void drag(QMouseEvent* event);
     void dragAnnotation(QPointF viewPoint, QPointF canvasPoint, Qt::KeyboardModifiers modifiers);
     void release();
+    // Ends a running pointer gesture as its release would.
+    void finishGesture();
+
+    // annotation_canvas_view_keys.cpp
+    // Selects the annotation after (or before) the selected one in drawing
+    // order, going round; the first (or last) when none is selected.
+    void selectNeighbour(bool next);
+    // Enter on the selection: types into a text box, or gives the keyboard
+    // to a sticker's note buttons.
+    void openSelection();
     void updateHoverTarget(QPointF viewPoint);
     void clearHoverTarget();
     const Annotation* hitTestAnnotation(QPointF viewPoint) const;
@@ -252,6 +283,8 @@ private:
     QPointF gestureStart_;
     std::optional<Annotation> draft_;
     bool aspectRatioLockActive_ = false;
+    // A rectangle or ellipse is being resized as a square while Shift is held.
+    bool shiftSquared_ = false;
     std::optional<std::vector<Annotation>> previousAnnotations_;
     std::optional<CanvasSnapshot> previousCanvasSnapshot_;
     bool stickerDragInProgress_ = false;
@@ -260,6 +293,13 @@ private:
     std::optional<QPointF> lastPointerLocation_;
     // Where the press of a move happened, in view points.
     QPointF pressViewPoint_;
+    // The button that started the running gesture; other buttons are ignored
+    // until it is released.
+    Qt::MouseButton gestureButton_ = Qt::NoButton;
+    // The document before the running burst of nudges, committed when the
+    // burst pauses.
+    std::optional<CanvasSnapshot> nudgeSnapshot_;
+    QTimer nudgeTimer_;
 
     // Inline text editing.
     struct TextEditing {

@@ -78,7 +78,21 @@ void AnnotationCanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void AnnotationCanvasView::press(QMouseEvent* event, int clickCount) {
+    if (gestureButton_ != Qt::NoButton) {
+        if (event->buttons() & gestureButton_) {
+            // A second button while a gesture runs would replace it half done
+            // (its step, its draft, the view); the first gesture goes on.
+            event->accept();
+            return;
+        }
+        // The release of the gesture's button never reached us.
+        finishGesture();
+    }
+    finishNudge();
     pressOn(event, clickCount);
+    if (interaction_.kind != Interaction::Kind::none) {
+        gestureButton_ = event->button();
+    }
     // A gesture that began hides the note side buttons until its release.
     syncStickerNoteSideButtons();
 }
@@ -303,7 +317,15 @@ void AnnotationCanvasView::drag(QMouseEvent* event) {
     case Interaction::Kind::createBlur:
     case Interaction::Kind::createSegment:
         if (draft_) {
-            draft_ = CanvasGestures::dragged(*draft_, gestureStart_, *p);
+            QPointF to = *p;
+            if (event->modifiers() & Qt::ShiftModifier) {
+                if (interaction_.kind == Interaction::Kind::createSegment) {
+                    to = CanvasGestures::snappedToAngleStep(gestureStart_, to);
+                } else if (interaction_.kind == Interaction::Kind::createShape) {
+                    to = CanvasGestures::squaredCorner(gestureStart_, to);
+                }
+            }
+            draft_ = CanvasGestures::dragged(*draft_, gestureStart_, to);
             update();
         }
         return;
@@ -333,6 +355,7 @@ void AnnotationCanvasView::dragAnnotation(QPointF q, QPointF p, Qt::KeyboardModi
     }
     const Annotation current = *currentIt;
     const std::optional<Annotation> atPress = annotationAtPress(id);
+    const bool shift = modifiers & Qt::ShiftModifier;
 
     switch (interaction_.kind) {
     case Interaction::Kind::move: {
@@ -343,17 +366,20 @@ void AnnotationCanvasView::dragAnnotation(QPointF q, QPointF p, Qt::KeyboardModi
             !isWithin(q, viewPoint(gestureStart_), stickerDragThreshold)) {
             beginStickerDrag();
         }
-        replaceAnnotation(translated(*atPress, p - gestureStart_));
+        const QPointF delta = p - gestureStart_;
+        replaceAnnotation(translated(*atPress, shift ? CanvasGestures::axisLocked(delta) : delta));
         return;
     }
     case Interaction::Kind::resizeArrowStart:
         if (atPress) {
-            replaceAnnotation(AnnotationGeometry::changingEndpoint(*atPress, p, atPress->end));
+            const QPointF start = shift ? CanvasGestures::snappedToAngleStep(atPress->end, p) : p;
+            replaceAnnotation(AnnotationGeometry::changingEndpoint(*atPress, start, atPress->end));
         }
         return;
     case Interaction::Kind::resizeArrowEnd:
         if (atPress) {
-            replaceAnnotation(AnnotationGeometry::changingEndpoint(*atPress, atPress->start, p));
+            const QPointF end = shift ? CanvasGestures::snappedToAngleStep(atPress->start, p) : p;
+            replaceAnnotation(AnnotationGeometry::changingEndpoint(*atPress, atPress->start, end));
         }
         return;
     case Interaction::Kind::resizeArrowBend: {
@@ -381,6 +407,19 @@ void AnnotationCanvasView::dragAnnotation(QPointF q, QPointF p, Qt::KeyboardModi
             }
             return;
         }
+        if (proportional && shift && atPress) {
+            // Measured from the box at the press, so letting go of Shift
+            // continues from the square without a jump back.
+            replaceAnnotation(CanvasGestures::squaredBox(*atPress, interaction_.handle, p));
+            shiftSquared_ = true;
+            return;
+        }
+        if (shiftSquared_) {
+            // Shift was let go: the free resize goes on from here.
+            shiftSquared_ = false;
+            gestureStart_ = p;
+            return;
+        }
         std::optional<double> ratio;
         if (proportional && aspectRatioLockActive_) {
             const QRectF box = current.rect.normalized();
@@ -402,6 +441,13 @@ void AnnotationCanvasView::dragAnnotation(QPointF q, QPointF p, Qt::KeyboardModi
 }
 
 void AnnotationCanvasView::mouseReleaseEvent(QMouseEvent* event) {
+    if (gestureButton_ != Qt::NoButton) {
+        // Only the button that began the gesture ends it.
+        if (event->button() == gestureButton_) {
+            release();
+        }
+        return;
+    }
     if (event->buttons() != Qt::NoButton) {
         // Another button is still down; the gesture goes on until the last.
         return;
@@ -414,15 +460,6 @@ void AnnotationCanvasView::release() {
         interaction_ = Interaction::none();
         return;
     }
-    std::optional<QUuid> movedSticker;
-    if (interaction_.kind == Interaction::Kind::move ||
-        interaction_.kind == Interaction::Kind::resizeRect) {
-        const std::optional<Annotation> a = annotationAtPress(interaction_.annotationID);
-        if (a && a->kind == AnnotationKind::sticker) {
-            movedSticker = a->id;
-        }
-    }
-
     switch (interaction_.kind) {
     case Interaction::Kind::createShape:
     case Interaction::Kind::createBlur:
@@ -452,20 +489,47 @@ void AnnotationCanvasView::release() {
     previousAnnotations_.reset();
     previousCanvasSnapshot_.reset();
     aspectRatioLockActive_ = false;
+    shiftSquared_ = false;
     interaction_ = Interaction::none();
+    gestureButton_ = Qt::NoButton;
     viewport_.endInteraction();
-    if (movedSticker) {
-        const std::vector<Annotation>& annotations = model_->annotations();
-        const auto it = std::find_if(annotations.cbegin(), annotations.cend(),
-                                     [&](const Annotation& a) { return a.id == *movedSticker; });
-        if (it != annotations.cend() && it->sticker) {
-            stickerDragInProgress_ = false;
-        }
-    }
+    // Even when the sticker went away during the drag: the buttons of the
+    // next selected sticker must not stay hidden.
+    stickerDragInProgress_ = false;
     model_->noteCanvasChange();
     scheduleDisplayScalePublication();
     syncStickerNoteSideButtons();
     update();
+}
+
+void AnnotationCanvasView::finishGesture() {
+    if (interaction_.kind != Interaction::Kind::none || gestureButton_ != Qt::NoButton) {
+        release();
+    }
+}
+
+bool AnnotationCanvasView::cancelGesture() {
+    if (!model_ || interaction_.kind == Interaction::Kind::none) {
+        return false;
+    }
+    draft_.reset();
+    if (previousCanvasSnapshot_ && model_->canvasSnapshot() != *previousCanvasSnapshot_) {
+        model_->setAnnotations(previousCanvasSnapshot_->annotations);
+        model_->recalculateCanvasExtent();
+        model_->noteCanvasChange();
+    }
+    previousAnnotations_.reset();
+    previousCanvasSnapshot_.reset();
+    aspectRatioLockActive_ = false;
+    shiftSquared_ = false;
+    interaction_ = Interaction::none();
+    // The button is still down; its release then finds nothing to end.
+    gestureButton_ = Qt::NoButton;
+    viewport_.endInteraction();
+    stickerDragInProgress_ = false;
+    syncStickerNoteSideButtons();
+    update();
+    return true;
 }
 
 void AnnotationCanvasView::enterEvent(QEnterEvent* event) {

@@ -1,8 +1,11 @@
 #include "canvas/annotation_canvas_view.h"
 
+#include "canvas/canvas_gestures.h"
 #include "canvas/inline_text_editor.h"
 #include "editor/editor_model.h"
 #include "geometry/text_annotation_layout.h"
+
+#include <QApplication>
 
 #include <algorithm>
 
@@ -125,7 +128,8 @@ void AnnotationCanvasView::editedTextChanged() {
     if (textEditing_.draft) {
         if (!isBlank(text)) {
             textEditing_.draft->text = text;
-            textEditing_.draft->rect = TextAnnotationLayout::fittedRect(*textEditing_.draft, false);
+            textEditing_.draft->rect = TextAnnotationLayout::fittedRect(
+                CanvasGestures::widenedForWords(*textEditing_.draft), false);
             model_->notePendingTextEdit();
         }
     } else if (std::optional<Annotation> existing = editedTextAnnotation()) {
@@ -152,6 +156,11 @@ void AnnotationCanvasView::finishTextEditing() {
     }
     const QString text = textEditor_->toPlainText();
     InlineTextEditor* editor = textEditor_;
+    // The keyboard comes back to the canvas only when the editor still had
+    // it: a click into another field (the note, a settings field) keeps
+    // that field focused and its edit running.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool reclaimFocus = !focused || focused == editor || focused == this;
     textEditor_ = nullptr;
     editor->disconnect(this);
     editor->hide();
@@ -164,7 +173,8 @@ void AnnotationCanvasView::finishTextEditing() {
         if (!isBlank(text)) {
             Annotation placed = *textEditing_.draft;
             placed.text = text;
-            placed.rect = TextAnnotationLayout::fittedRect(placed, true);
+            placed.rect =
+                TextAnnotationLayout::fittedRect(CanvasGestures::widenedForWords(placed), true);
             model_->addPlacedAnnotation(placed);
         } else {
             model_->restoreUnsavedChanges(textEditing_.wasDirty);
@@ -196,7 +206,9 @@ void AnnotationCanvasView::finishTextEditing() {
 
     textEditing_ = TextEditing{};
     model_->setInlineTextEditing(false);
-    setFocus(Qt::OtherFocusReason);
+    if (reclaimFocus) {
+        setFocus(Qt::OtherFocusReason);
+    }
     model_->noteCanvasChange();
     syncStickerNoteSideButtons();
     update();

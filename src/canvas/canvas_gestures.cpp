@@ -4,8 +4,10 @@
 #include "geometry/annotation_geometry.h"
 #include "geometry/sticker_note_geometry.h"
 #include "geometry/text_annotation_layout.h"
+#include "geometry/wrapped_text.h"
 
 #include <QLineF>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,21 @@ Annotation newTextBox(const EditorModel& model, QPointF at, double displayScale)
         .fontSize = model.defaultFontSize(),
         .textAppearance = model.defaultTextAppearance(),
     };
+}
+
+Annotation widenedForWords(const Annotation& text) {
+    const QFont font = TextAnnotationLayout::font(text);
+    double widest = 0;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    for (const QString& word : text.text.split(space, Qt::SkipEmptyParts)) {
+        widest = std::max(widest, WrappedText(word, font, 1e9).usedRect().width());
+    }
+    Annotation result = text;
+    const double needed = std::ceil(2 * text.textAppearance.padding.width() + widest);
+    if (needed > std::abs(result.rect.width())) {
+        result.rect.setWidth(needed);
+    }
+    return result;
 }
 
 bool isPlaceable(const Annotation& draft) {
@@ -164,6 +181,53 @@ Annotation resizedBox(const Annotation& current, ResizeHandle handle, QPointF de
 
 QPointF bendControl(const Annotation& arrow, QPointF point) {
     return AnnotationGeometry::controlThrough(point, arrow.start, arrow.end);
+}
+
+QPointF snappedToAngleStep(QPointF from, QPointF to) {
+    const QPointF d = to - from;
+    if (d.isNull()) {
+        return to;
+    }
+    const double step = angleStepDegrees * M_PI / 180;
+    const double angle = std::round(std::atan2(d.y(), d.x()) / step) * step;
+    const QPointF direction(std::cos(angle), std::sin(angle));
+    // Exact zeros keep horizontal and vertical ends exactly on their axis.
+    const QPointF unit(std::abs(direction.x()) < 1e-12 ? 0 : direction.x(),
+                       std::abs(direction.y()) < 1e-12 ? 0 : direction.y());
+    const double length = d.x() * unit.x() + d.y() * unit.y();
+    return from + unit * length;
+}
+
+QPointF squaredCorner(QPointF from, QPointF to) {
+    const QPointF d = to - from;
+    const double side = std::max(std::abs(d.x()), std::abs(d.y()));
+    return from + QPointF(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
+}
+
+QPointF axisLocked(QPointF delta) {
+    return std::abs(delta.x()) >= std::abs(delta.y()) ? QPointF(delta.x(), 0)
+                                                      : QPointF(0, delta.y());
+}
+
+Annotation squaredBox(const Annotation& atPress, ResizeHandle handle, QPointF to) {
+    Annotation result = atPress;
+    const QRectF box = atPress.rect.normalized();
+    if (isCorner(handle)) {
+        const QPointF fixed = oppositeAnchor(handle, box);
+        result.rect = AnnotationGeometry::shapeRect(fixed, squaredCorner(fixed, to));
+        return result;
+    }
+    const QPointF fixed = oppositeAnchor(handle, box);
+    const bool horizontal = handle == ResizeHandle::left || handle == ResizeHandle::right;
+    const double side = horizontal ? std::abs(to.x() - fixed.x()) : std::abs(to.y() - fixed.y());
+    if (horizontal) {
+        const double x = to.x() < fixed.x() ? fixed.x() - side : fixed.x();
+        result.rect = QRectF(x, box.center().y() - side / 2, side, side);
+    } else {
+        const double y = to.y() < fixed.y() ? fixed.y() - side : fixed.y();
+        result.rect = QRectF(box.center().x() - side / 2, y, side, side);
+    }
+    return result;
 }
 
 } // namespace quibbet::CanvasGestures

@@ -33,6 +33,10 @@ std::optional<Annotation> draft(const EditorModel& model, AnnotationTool tool, Q
 // A new, empty text box at `at` with the text tool's defaults, 224 x 140 view
 // points at `displayScale` view points per canvas pixel.
 Annotation newTextBox(const EditorModel& model, QPointF at, double displayScale);
+// A new text box widened, when its widest word would not fit on one line, to
+// hold that word: typing into a box made with a click never breaks a word in
+// two (the box still grows downward for more lines).
+Annotation widenedForWords(const Annotation& text);
 // Whether a finished draft is large enough to be placed.
 bool isPlaceable(const Annotation& draft);
 
@@ -53,6 +57,21 @@ Annotation resizedBox(const Annotation& current, ResizeHandle handle, QPointF de
                       std::optional<double> aspectRatio);
 // The control point that puts a curved arrow's bend handle at `point`.
 QPointF bendControl(const Annotation& arrow, QPointF point);
+
+// Shift constraints. Angles snap in steps of this many degrees.
+inline constexpr double angleStepDegrees = 15;
+// `to` projected onto the nearest direction from `from` that is a whole
+// number of angle steps.
+QPointF snappedToAngleStep(QPointF from, QPointF to);
+// `to` moved so that the box between `from` and it is a square as large as
+// its larger side, on the side the pointer is.
+QPointF squaredCorner(QPointF from, QPointF to);
+// `delta` along its larger component only: a horizontal or vertical move.
+QPointF axisLocked(QPointF delta);
+// A rectangle or ellipse as it was at the press with `handle` dragged to
+// `to` and kept square: a corner grows from the opposite corner, a side sets
+// both sides about the box's middle line.
+Annotation squaredBox(const Annotation& atPress, ResizeHandle handle, QPointF to);
 
 } // namespace CanvasGestures
 

@@ -54,7 +54,8 @@ void InlineTextEditor::place(const Annotation& annotation, const QRectF& viewRec
     background.setAlphaF(0.92f);
     const QSizeF padding = annotation.textAppearance.padding;
     const double s = usableScale(displayScale);
-    const TextAnnotationLayout::TextAttributes attributes = TextAnnotationLayout::attributes(annotation);
+    const TextAnnotationLayout::TextAttributes attributes =
+        TextAnnotationLayout::attributes(annotation);
     outline_ = attributes.outline;
     if (outline_) {
         outline_->width *= s;
@@ -262,8 +263,10 @@ void InlineTextEditor::keyPressEvent(QKeyEvent* event) {
 
 void InlineTextEditor::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    // A context menu or an input method popup takes focus only for a moment.
-    if (event->reason() != Qt::PopupFocusReason) {
+    // A context menu or an input method popup takes focus only for a moment,
+    // and so does another application: the edit goes on when the window
+    // comes back.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
         Q_EMIT editingEnded();
     }
 }

@@ -3,9 +3,12 @@
 #include "canvas/annotation_canvas_view.h"
 #include "canvas/canvas_style.h"
 
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace quibbet {
 
@@ -18,6 +21,9 @@ StickerNoteSideButton::StickerNoteSideButton(StickerNotePosition position, QWidg
     setFixedSize(side, side);
     setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_Hover);
+    // Hover follows the pointer inside the frame: near the sticker's
+    // corners the canvas keeps the pointer for resizing.
+    setMouseTracking(true);
     hide();
 }
 
@@ -46,6 +52,51 @@ void StickerNoteSideButton::mousePressEvent(QMouseEvent* event) {
     QAbstractButton::mousePressEvent(event);
 }
 
+void StickerNoteSideButton::mouseMoveEvent(QMouseEvent* event) {
+    const bool accepted = canvasAcceptsHit(event->position());
+    setPointerHovering(accepted);
+    if (!accepted && event->buttons() == Qt::NoButton) {
+        // The canvas beneath shows its own hover for the handle.
+        event->ignore();
+        return;
+    }
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+bool StickerNoteSideButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (!canvasAcceptsHit(help->pos())) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
+void StickerNoteSideButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && parentWidget()) {
+        // Back to the canvas, the sticker still selected.
+        parentWidget()->setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+bool StickerNoteSideButton::focusNextPrevChild(bool next) {
+    const auto* canvas = qobject_cast<const AnnotationCanvasView*>(parentWidget());
+    if (next && canvas && position_ == StickerNotePosition::bottom) {
+        if (StickerNoteSideButton* top = canvas->stickerNoteSideButton(StickerNotePosition::top);
+            top && top->isVisible()) {
+            top->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QAbstractButton::focusNextPrevChild(next);
+}
+
 void StickerNoteSideButton::setPointerHovering(bool hovering) {
     if (isPointerHovering_ == hovering) {
         return;
@@ -58,7 +109,7 @@ void StickerNoteSideButton::setPointerHovering(bool hovering) {
 }
 
 void StickerNoteSideButton::enterEvent(QEnterEvent* event) {
-    setPointerHovering(true);
+    setPointerHovering(canvasAcceptsHit(event->position()));
     QAbstractButton::enterEvent(event);
 }
 

@@ -40,6 +40,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Tab from the bottom button leads back to the top one.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void setPointerHovering(bool hovering);

@@ -75,7 +75,9 @@ void CanvasNoteTextView::focusInEvent(QFocusEvent* event) {
 }
 
 void CanvasNoteTextView::focusOutEvent(QFocusEvent* event) {
-    if (event->reason() == Qt::PopupFocusReason) {
+    // A popup or another application takes the keyboard only for a while:
+    // the note's edit and its local undo stay.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
         QPlainTextEdit::focusOutEvent(event);
         return;
     }

@@ -23,6 +23,8 @@ constexpr int keyboardEndMs = 750;
 constexpr int frameMs = 16; // one redraw tick, about 1/60 s
 // Precise (trackpad) scrolling moves one step per this many pixels.
 constexpr double wheelStepDistance = 32;
+// Eighths of a degree per notch of a wheel.
+constexpr double wheelNotch = 120;
 
 int milliseconds(double seconds) {
     return static_cast<int>(std::lround(seconds * 1000));
@@ -206,6 +208,7 @@ void NativeToolbarSlider::finishInteraction(bool cancel) {
     wheelEnd_.stop();
     keyboardEnd_.stop();
     wheelRemainder_ = 0;
+    notchRemainder_ = 0;
     if (interaction_) {
         interaction_ = false;
         if (cancel) {
@@ -490,7 +493,17 @@ void NativeToolbarSlider::wheelEvent(QWheelEvent* event) {
                 apply(value_ + n * configuration_.step, true);
             }
         } else {
-            apply(value_ + (d > 0 ? configuration_.step : -configuration_.step), true);
+            // A high-resolution wheel sends fractions of a notch (120): they
+            // add up to whole notches, one step each.
+            if ((d > 0) != (notchRemainder_ > 0)) {
+                notchRemainder_ = 0; // turning back starts a new notch
+            }
+            const double a = d + notchRemainder_;
+            const double n = std::trunc(a / wheelNotch);
+            notchRemainder_ = a - wheelNotch * n;
+            if (n != 0) {
+                apply(value_ + n * configuration_.step, true);
+            }
         }
         wheelEnd_.start();
     }

@@ -135,6 +135,8 @@ private:
     bool cancelledDrag_ = false;
     double grabOffset_ = 0;
     double wheelRemainder_ = 0;
+    // Eighths of a degree of a wheel not yet making a whole notch.
+    double notchRemainder_ = 0;
     QTimer wheelEnd_;
     QTimer keyboardEnd_;
     QTimer animationTimer_;

@@ -1,5 +1,7 @@
 #include "ui/symbol_images.h"
 
+#include "ui/raster_cache.h"
+
 #include <QDir>
 #include <QFile>
 #include <QIconEngine>
@@ -117,24 +119,39 @@ bool contains(QStringView name) {
 QImage image(QStringView name, double size, const QColor& colour, qreal devicePixelRatio) {
     registerSymbolResources();
     const QString path = pathOf(name);
-    if (path.isEmpty()) {
-        return {};
-    }
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid() || !(size > 0) || !(devicePixelRatio > 0)) {
+    if (path.isEmpty() || !(size > 0) || !(devicePixelRatio > 0) || !std::isfinite(size) ||
+        !std::isfinite(devicePixelRatio)) {
         return {};
     }
     const int pixels = std::max(1, static_cast<int>(std::lround(size * devicePixelRatio)));
-    QImage art(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    art.fill(Qt::transparent);
-    {
-        QPainter painter(&art);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(0, 0, pixels, pixels));
-    }
-    tint(art, colour);
-    art.setDevicePixelRatio(devicePixelRatio);
-    return art;
+    // Buttons repaint their symbol on every frame of a hover fade: the SVG is
+    // read and rasterised once per pixel size, and tinted once per colour.
+    static RasterCache artwork(256);
+    static RasterCache tinted(1024);
+    const QString artKey = path + QLatin1Char('@') + QString::number(pixels);
+    const QString key = artKey + QLatin1Char('#') +
+                        QString::number(static_cast<quint64>(colour.rgba64()), 16) +
+                        QLatin1Char('x') + QString::number(devicePixelRatio, 'g', 17);
+    return tinted.get(key, [&] {
+        QImage art = artwork.get(artKey, [&]() -> QImage {
+            QSvgRenderer renderer(path);
+            if (!renderer.isValid()) {
+                return {};
+            }
+            QImage raster(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+            raster.fill(Qt::transparent);
+            QPainter painter(&raster);
+            painter.setRenderHint(QPainter::Antialiasing);
+            renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+            return raster;
+        });
+        if (art.isNull()) {
+            return art;
+        }
+        tint(art, colour);
+        art.setDevicePixelRatio(devicePixelRatio);
+        return art;
+    });
 }
 
 void paint(QPainter& painter, QStringView name, const QRectF& rect, const QColor& colour) {

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace quibbet {
@@ -148,9 +150,25 @@ void ToolSettingsRow::rebuildControls() {
 
 void ToolSettingsRow::placeControlsInTabOrder() {
     std::vector<QWidget*> focusable;
-    // Children come in the order they were made, which is left to right.
+    // Children come in the order they were made, which is left to right,
+    // each before its own children.
     for (QWidget* widget : controls_->findChildren<QWidget*>()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+        // A compound control hands its focus to a child (its proxy). Tab
+        // reaches it wherever it sits in the window's chain, so it must move
+        // into place together with its children: it takes its proxy's policy
+        // (which leaves the proxy as it is) so that the ordering moves it.
+        if (const QWidget* proxy = widget->focusProxy();
+            proxy != nullptr && widget->focusPolicy() == Qt::NoFocus) {
+            widget->setFocusPolicy(proxy->focusPolicy());
+        }
+        if ((widget->focusPolicy() & Qt::TabFocus) == 0) {
+            continue;
+        }
+        // A child of a control already placed moves with it.
+        const bool placed = std::any_of(focusable.begin(), focusable.end(), [&](QWidget* outer) {
+            return outer->isAncestorOf(widget);
+        });
+        if (!placed) {
             focusable.push_back(widget);
         }
     }

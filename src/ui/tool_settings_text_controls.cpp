@@ -5,6 +5,7 @@
 #include "editor/editor_model.h"
 #include "stickers/sticker_catalog.h"
 #include "ui/quibbet_brand.h"
+#include "ui/raster_cache.h"
 #include "ui/tool_settings_controls.h"
 #include "ui/toolbar_boolean_switch.h"
 #include "ui/toolbar_colour_palette.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace quibbet {
@@ -169,6 +171,26 @@ void ToolSettingsControls::buildTextBoxOptions() {
 
 // --- Stickers ----------------------------------------------------------------------
 
+namespace {
+
+// The artwork scaled once to the tile's pixels: tiles repaint on every hover
+// and selection frame, and scaling the full artwork each time is costly.
+QImage stickerTile(const StickerAsset& asset, QSizeF size, const QPainter& painter) {
+    const qreal ratio = (painter.device() ? painter.device()->devicePixelRatioF() : 1.0) *
+                        std::max(std::abs(painter.worldTransform().m11()), 1e-6);
+    const QSize pixels(std::max(1, int(std::lround(size.width() * ratio))),
+                       std::max(1, int(std::lround(size.height() * ratio))));
+    static RasterCache tiles(128);
+    const QString key = asset.id() + QLatin1Char('/') + QString::number(asset.image().cacheKey()) +
+                        QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
+                        QString::number(pixels.height());
+    return tiles.get(key, [&] {
+        return asset.image().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+}
+
+} // namespace
+
 void ToolSettingsControls::buildStickerControls() {
     const StickerCatalog& catalog = StickerCatalog::shared();
     std::vector<ToolbarOption> options;
@@ -204,7 +226,7 @@ void ToolSettingsControls::buildStickerControls() {
                                frame.center().y() - fitted.height() / 2, fitted.width(),
                                fitted.height());
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(place, image);
+            painter.drawImage(place, stickerTile(*asset, fitted, painter));
         },
         this);
     // The gallery's container answers to its own identifier; its tiles keep

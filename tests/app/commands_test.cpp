@@ -7,6 +7,7 @@
 #include "editor/fake_editor_services.h"
 #include "output/export_folder_store.h"
 #include "support/test_support.h"
+#include "ui/tool_settings_row.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -250,6 +251,97 @@ TEST_F(CommandsTest, PastingOutsideTextOpensTheClipboardImageWhenItOffersOne) {
     paste->trigger();
     EXPECT_EQ(opened, 2);
     EXPECT_TRUE(field->text().endsWith(QStringLiteral("typed")));
+}
+
+TEST_F(CommandsTest, DeleteAndDuplicateWorkFromAnyControlButATextField) {
+    QuibbetCommands* commands = window.commands();
+    AnnotationCanvasView* canvas = window.view()->canvas();
+    model.addAnnotation(Annotation{.kind = AnnotationKind::square, .rect = QRectF(10, 10, 80, 60)});
+    model.setActiveTool(AnnotationTool::select);
+    model.setSelectedAnnotationID(model.annotations().back().id);
+    QApplication::processEvents();
+    QAction* del = commands->action(QStringLiteral("Delete"));
+    QAction* duplicate = commands->action(QStringLiteral("Duplicate"));
+    ASSERT_NE(del, nullptr);
+    ASSERT_NE(duplicate, nullptr);
+    EXPECT_EQ(duplicate->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+
+    // Ctrl+D copies the selection; Ctrl+C still copies the picture.
+    canvas->setFocus();
+    const std::size_t steps = model.undoStack().size();
+    QTest::keyClick(canvas, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(model.annotations().size(), 2u);
+    EXPECT_EQ(model.selectedAnnotationID(), model.annotations().back().id);
+    EXPECT_EQ(model.undoStack().size(), steps + 1);
+
+    // With a settings control focused, Delete and Backspace still delete.
+    // (The row is rebuilt as the selection changes: the control is found anew.)
+    const auto settingsControl = [&]() -> QWidget* {
+        for (QWidget* w : window.view()->settingsRow()->findChildren<QWidget*>()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+                !qobject_cast<QLineEdit*>(w)) {
+                return w;
+            }
+        }
+        return nullptr;
+    };
+    for (const int code : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        model.setSelectedAnnotationID(model.annotations().back().id);
+        QApplication::processEvents();
+        QWidget* control = settingsControl();
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        const std::size_t before = model.annotations().size();
+        QTest::keyClick(control, Qt::Key(code));
+        EXPECT_EQ(model.annotations().size(), before - 1) << code;
+    }
+    EXPECT_TRUE(model.annotations().empty());
+
+    // In a text field the keys edit the text.
+    model.addAnnotation(Annotation{.kind = AnnotationKind::square, .rect = QRectF(10, 10, 80, 60)});
+    field->setFocus();
+    field->setText(QStringLiteral("ab"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+    EXPECT_EQ(model.annotations().size(), 1u);
+}
+
+TEST_F(CommandsTest, EnterInASettingsFieldGivesTheKeyboardBackToTheCanvas) {
+    model.activateTool(AnnotationTool::text, 0);
+    QApplication::processEvents();
+    QLineEdit* settingsField = nullptr;
+    for (QLineEdit* f : window.view()->settingsRow()->findChildren<QLineEdit*>()) {
+        if (f->isVisible()) {
+            settingsField = f;
+            break;
+        }
+    }
+    ASSERT_NE(settingsField, nullptr);
+    settingsField->setFocus();
+    settingsField->selectAll();
+    QTest::keyClicks(settingsField, QStringLiteral("30"));
+    EXPECT_TRUE(settingsField->hasFocus());
+    QTest::keyClick(settingsField, Qt::Key_Return);
+    EXPECT_TRUE(test::spinUntil([&] { return window.view()->canvas()->hasFocus(); }));
+    EXPECT_EQ(model.defaultFontSize(), 30);
+}
+
+TEST_F(CommandsTest, TheViewMenuFitsAndShowsActualSize) {
+    QuibbetCommands* commands = window.commands();
+    AnnotationCanvasView* canvas = window.view()->canvas();
+    QAction* fit = commands->action(QStringLiteral("Zoom to Fit"));
+    QAction* actual = commands->action(QStringLiteral("Zoom to 100 %"));
+    ASSERT_NE(fit, nullptr);
+    ASSERT_NE(actual, nullptr);
+    EXPECT_EQ(fit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    EXPECT_EQ(actual->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
+    commands->refresh();
+    actual->trigger();
+    EXPECT_NEAR(canvas->displayScale(), 1 / canvas->devicePixelRatioF(), 1e-9);
+    canvas->zoom(2, QRectF(canvas->rect()).center());
+    fit->trigger();
+    EXPECT_EQ(canvas->zoomFactor(), 1);
 }
 
 TEST(QuibMenuBarIconTest, TheArrowFitsCentredInItsFrame) {

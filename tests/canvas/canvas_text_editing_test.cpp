@@ -42,6 +42,30 @@ TEST_F(CanvasTextEditingTest, TypingANewTextPlacesItAsOneStep) {
     EXPECT_EQ(model.undoStack().size(), steps + 1);
 }
 
+TEST_F(CanvasTextEditingTest, ANewTextBoxWidensForAWordButNeverBreaksOne) {
+    // At the default 60 pixels this word is far wider than the box's start.
+    const QString word = QStringLiteral("Waylandcompositor");
+    for (const QString& typed : {word, QStringLiteral("a ") + word + QStringLiteral(" b")}) {
+        SCOPED_TRACE(typed.toStdString());
+        model.setAnnotations({});
+        model.setActiveTool(AnnotationTool::text);
+        press(at(20, 20));
+        release(at(20, 20));
+        // The open editor itself: the last one may still wait for deletion.
+        ASSERT_NE(view->textEditor(), nullptr);
+        QTest::keyClicks(view->textEditor(), typed);
+        view->finishTextEditing();
+        ASSERT_EQ(model.annotations().size(), 1u);
+        const Annotation text = model.annotations().front();
+        EXPECT_GT(text.rect.width(), 224);
+        // Every line starts at a word: the long word is whole on its line.
+        const QList<int> starts = TextAnnotationLayout::wrappedText(text).lineStarts();
+        for (const int start : starts) {
+            EXPECT_TRUE(start == 0 || typed.at(start - 1).isSpace()) << start;
+        }
+    }
+}
+
 TEST_F(CanvasTextEditingTest, ABlankNewTextAddsNothingAndLeavesTheDocumentClean) {
     for (const QString& typed : {QString(), QStringLiteral("   ")}) {
         ASSERT_FALSE(model.hasUnsavedChanges());

@@ -76,6 +76,36 @@ TEST_F(NotePanelTest, TheNotesUndoStackEmptiesWhenTheModelReplacesTheTextOrTheFo
     }
 }
 
+TEST_F(NotePanelTest, SwitchingToAnotherApplicationKeepsTheEditAndItsUndo) {
+    const auto steps = model.undoStack().size();
+    expandAndFocus();
+    type(QStringLiteral("abc"));
+    ASSERT_TRUE(textView()->document()->isUndoAvailable());
+
+    // Another window takes the keyboard, as another application would.
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(model.isCanvasNoteEditing());
+    EXPECT_EQ(model.undoStack().size(), steps);
+    EXPECT_TRUE(textView()->document()->isUndoAvailable());
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(textView()->hasFocus());
+    press(QKeySequence::Undo);
+    EXPECT_EQ(textView()->toPlainText(), QString());
+    EXPECT_EQ(documentUndos, 0);
+
+    // Leaving the note inside the window still ends the edit.
+    type(QStringLiteral("xyz"));
+    elsewhere->setFocus();
+    EXPECT_FALSE(model.isCanvasNoteEditing());
+    EXPECT_EQ(model.undoStack().size(), steps + 1);
+}
+
 TEST_F(NotePanelTest, HideWhileTypingCommitsEverythingTypedAsOneStep) {
     const auto steps = model.undoStack().size();
     expandAndFocus();

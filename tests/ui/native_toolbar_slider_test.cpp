@@ -126,12 +126,31 @@ TEST_F(SliderTest, TrackpadDistanceAccumulatesWhileWheelClicksStepOnce) {
 
     events.clear();
     wheel({}, {0, 120});
-    wheel({}, {0, -15});
+    wheel({}, {0, -120});
     wheel({}, {-120, 0}); // horizontal only: counts when there is no vertical delta
     EXPECT_EQ(events, (Events{"begin", "change 8", "change 7", "change 6"}));
     // Without a phase the burst closes 0.18 s after its last event.
     ASSERT_TRUE(spinUntil([&] { return !slider->isInteracting(); }, 2000));
     EXPECT_EQ(events.back(), "end");
+}
+
+TEST_F(SliderTest, HighResolutionWheelFractionsAddUpToWholeNotches) {
+    configure(ToolbarSliderConfiguration::stroke(9), 6);
+    focus();
+    // Eight eighths of a notch make one step, not eight.
+    for (int i = 0; i < 7; ++i) {
+        wheel({}, {0, 15});
+    }
+    EXPECT_EQ(slider->value(), 6);
+    wheel({}, {0, 15});
+    EXPECT_EQ(slider->value(), 7);
+    // Half a notch back and forth moves nothing; turning back starts afresh.
+    wheel({}, {0, 60});
+    wheel({}, {0, -60});
+    EXPECT_EQ(slider->value(), 7);
+    wheel({}, {0, -60});
+    EXPECT_EQ(slider->value(), 6);
+    EXPECT_EQ(events, (Events{"begin", "change 7", "change 6"}));
 }
 
 TEST_F(SliderTest, WheelNeedsKeyboardFocus) {

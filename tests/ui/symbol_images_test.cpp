@@ -76,5 +76,25 @@ TEST(SymbolImagesTest, UnknownNamesGiveNothing) {
     EXPECT_EQ(inkedPixels(target), 0);
 }
 
+// Buttons repaint their symbols on every frame of a fade: the same request
+// is answered with the raster already made, not a new rendering.
+TEST(SymbolImagesTest, TheSameSymbolSizeColourAndRatioReuseOneRaster) {
+    const QString name = QStringLiteral("trash");
+    const QImage first = SymbolImages::image(name, 17, QColor(0x076CB8), 2);
+    const QImage again = SymbolImages::image(name, 17, QColor(0x076CB8), 2);
+    EXPECT_EQ(first.cacheKey(), again.cacheKey());
+    // Any difference in the request is a different raster with its own pixels.
+    const QImage red = SymbolImages::image(name, 17, QColor(Qt::red), 2);
+    const QImage small = SymbolImages::image(name, 12, QColor(0x076CB8), 2);
+    const QImage single = SymbolImages::image(name, 17, QColor(0x076CB8), 1);
+    for (const QImage& other : {red, small, single}) {
+        EXPECT_NE(other.cacheKey(), first.cacheKey());
+    }
+    EXPECT_NE(red, first);
+    EXPECT_EQ(small.width(), 24);
+    EXPECT_EQ(single.width(), 17);
+    EXPECT_EQ(single.devicePixelRatio(), 1);
+}
+
 } // namespace
 } // namespace quibbet

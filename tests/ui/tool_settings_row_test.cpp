@@ -1,5 +1,6 @@
 #include "editor/fake_editor_services.h"
 
+#include "document/enum_values.h"
 #include "document/value_scales.h"
 #include "editor/editor_model.h"
 #include "support/test_support.h"
@@ -564,6 +565,79 @@ TEST(ToolSettingsRowFocusTest, TabGoesThroughTheControlsThenTheActions) {
     EXPECT_EQ(tabFrom(row->controls()->findChild<QWidget*>(QStringLiteral("palette-E77C61"))),
               "undo");
     EXPECT_EQ(tabFrom(row->clearCanvasButton()), "after");
+}
+
+// Rebuilding the row for another tool must put its controls into the
+// window's Tab chain in place: a full cycle in either direction comes back
+// to where it started, passing the widgets before and after the row.
+TEST(ToolSettingsRowFocusTest, ATabCycleReturnsToItsStartForEveryToolsRow) {
+    test::TestTelemetry telemetry;
+    EditorModel model{test::fakeServices(std::make_shared<test::FakePrompts>(), telemetry)};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    before->setObjectName(QStringLiteral("before"));
+    auto* row = new ToolSettingsRow(&model, &window);
+    auto* after = new QPushButton(QStringLiteral("After"), &window);
+    after->setObjectName(QStringLiteral("after"));
+    column->addWidget(before);
+    column->addWidget(row);
+    column->addWidget(after);
+    window.resize(1200, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    model.addAnnotation(shape(AnnotationKind::square)); // undo takes focus too
+    QApplication::processEvents();
+
+    auto name = [](const QWidget* w) {
+        if (w == nullptr) {
+            return std::string("none");
+        }
+        return (w->objectName().isEmpty() ? w->accessibleName() : w->objectName()).toStdString();
+    };
+    // The widgets one Tab (or Shift+Tab) after another, from `before` back to it.
+    auto cycle = [&](bool forward) {
+        Names visited;
+        before->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 100; ++i) {
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == before || focused == nullptr) {
+                visited.push_back(name(focused));
+                return visited;
+            }
+            visited.push_back(name(focused));
+        }
+        return visited;
+    };
+
+    // Every tool twice, so each row is also built after every other one.
+    const auto& tools = EnumValues<AnnotationTool>::entries;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [tool, raw] : tools) {
+            SCOPED_TRACE(std::string(raw) + " pass " + std::to_string(pass));
+            model.setSelectedAnnotationID(std::nullopt);
+            model.setActiveTool(tool);
+            QApplication::processEvents();
+            const Names forward = cycle(true);
+            ASSERT_FALSE(forward.empty());
+            EXPECT_EQ(forward.back(), "before");
+            for (const char* expected : {"undo", "clearCanvas", "after"}) {
+                EXPECT_NE(std::find(forward.begin(), forward.end(), expected), forward.end())
+                    << expected;
+            }
+            Names backward = cycle(false);
+            ASSERT_FALSE(backward.empty());
+            EXPECT_EQ(backward.back(), "before");
+            // Shift+Tab walks the same ring the other way.
+            backward.pop_back();
+            std::reverse(backward.begin(), backward.end());
+            backward.push_back("before");
+            EXPECT_EQ(backward, forward);
+        }
+    }
 }
 
 TEST_F(ToolSettingsRowTest, ClearCanvasNeedsASecondClickWithinTheQuietPeriod) {
