@@ -1,6 +1,7 @@
 #include "ui/interface_appearance.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 namespace quibbet {
@@ -17,6 +18,17 @@ void InterfaceAppearance::setAppearance(Appearance appearance) {
     setCurrentAppearance(appearance);
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QApplication::setPalette(palette(appearance));
+        // A window keeps the palette it was given when it was made, whatever
+        // the application's palette does later; every window (dialogs and
+        // menus too) takes the appearance's palette when it shows and at
+        // every change.
+        if (!watchingWindows_) {
+            watchingWindows_ = true;
+            qApp->installEventFilter(this);
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            window->setPalette(palette(appearance));
+        }
     }
     if (!changed) {
         return;
@@ -29,6 +41,16 @@ void InterfaceAppearance::setAppearance(Appearance appearance) {
             widget->update();
         }
     }
+}
+
+bool InterfaceAppearance::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow()) {
+            widget->setPalette(palette(currentAppearance()));
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void InterfaceAppearance::setReduceMotion(bool reduceMotion) {

@@ -38,9 +38,13 @@ Q_SIGNALS:
     void appearanceChanged(QuibbetBrand::Appearance appearance);
     void reduceMotionChanged(bool reduceMotion);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     InterfaceAppearance() = default;
     bool reduceMotion_ = false;
+    bool watchingWindows_ = false;
 };
 
 // Sets `role` of `widget`'s palette to `colour()` now and again after each

@@ -15,6 +15,7 @@ import sys
 import time
 import traceback
 
+import dark_path
 import e2e_images as images
 from e2e_desktop import (StepFailed, Screenshots, application, check, click, clipboard,
                          centre, drag, extents, find, find_all, grab_screen, key, log, press,
@@ -448,6 +449,7 @@ class Run:
     def run(self):
         self.consent()
         self.open_file()
+        dark_path.follow_dark_desktop(self)
         self.draw()
         self.undo_redo()
         self.note()
