@@ -60,6 +60,7 @@ DesktopAppearance::DesktopAppearance(Options options, QObject* parent)
     }
 
     if (bus_.isConnected()) {
+        qRegisterMetaType<QDBusVariant>();
         bus_.connect(QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
                      QString::fromLatin1(settingsInterface), QStringLiteral("SettingChanged"), this,
                      SLOT(settingChanged(QString, QString, QDBusVariant)));

@@ -33,6 +33,8 @@ void FakeSettingsPortalObject::change(const QString& nameSpace, const QString& k
 
 FakeSettingsPortal::FakeSettingsPortal()
     : connectionName_(QStringLiteral("fake-portal-") + QUuid::createUuid().toString()) {
+    // Announcing a change carries a variant; its type must be known first.
+    qRegisterMetaType<QDBusVariant>();
     thread_.start();
     object_ = new FakeSettingsPortalObject;
     object_->moveToThread(&thread_);
