@@ -14,6 +14,7 @@
 #include "settings/privacy_preferences.h"
 #include "settings/settings_root_view.h"
 #include "telemetry/otlp/open_telemetry_adapter.h"
+#include "ui/interface_appearance.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -110,7 +111,12 @@ void AppDelegate::installTray() {
         return;
     }
     tray_ = new QSystemTrayIcon(this);
-    tray_->setIcon(QuibMenuBarIcon::icon(QApplication::palette().color(QPalette::WindowText)));
+    // A light glyph on a dark desktop, a dark one on a light desktop; the
+    // glyph's rim keeps it readable on a panel that differs from both.
+    followTheme(tray_, [tray = tray_] {
+        const bool dark = QuibbetBrand::currentAppearance() == QuibbetBrand::Appearance::dark;
+        tray->setIcon(QuibMenuBarIcon::icon(dark ? Qt::white : Qt::black));
+    });
     tray_->setToolTip(QStringLiteral("Quibbet"));
     auto* menu = new QuibMenuBarMenu({.openEditor = [this] { bringEditorToFront(); },
                                       .openImage = [this] { openImageFromTray(); },
@@ -187,7 +193,12 @@ void AppDelegate::configureEditorWindow(EditorWindow* window) {
         EditorLayout::defaultWindowFrame(QRectF(window->geometry()), visible);
     window->move(frame.topLeft().toPoint());
     if (visible) {
-        window->resize(window->size().boundedTo(visible->size().toSize()));
+        // The whole frame, title bar included, stays inside the free area;
+        // before the window is mapped its frame is not known yet, so a
+        // standard title bar is assumed.
+        const QSize decorations = (window->frameGeometry().size() - window->size())
+                                      .expandedTo(QSize(0, int(EditorLayout::titleBarHeight)));
+        window->resize(window->size().boundedTo(visible->size().toSize() - decorations));
     }
 }
 

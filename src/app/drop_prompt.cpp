@@ -1,6 +1,7 @@
 #include "app/drop_prompt.h"
 
 #include "canvas/canvas_style.h"
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
 #include "ui/symbol_images.h"
 
@@ -28,7 +29,7 @@ constexpr int fadeMilliseconds = 150;
 QFont titleFont() { return interfaceFont(17, QFont::DemiBold); }
 QFont detailFont() { return interfaceFont(12); }
 
-QColor secondaryLabel() { return QColor::fromRgbF(0, 0, 0, 0.5f); }
+QColor secondaryLabel() { return secondaryLabelColor(); }
 
 // Height of `text` wrapped to `width` in `font`.
 double wrappedHeight(const QString& text, const QFont& font, double width) {
@@ -94,6 +95,12 @@ void DropPrompt::setTargeted(bool targeted) {
         raise();
     }
     fade_.stop();
+    if (InterfaceAppearance::shared().reduceMotion()) {
+        opacity_ = targeted ? 1.0 : 0.0;
+        setVisible(targeted);
+        update();
+        return;
+    }
     fade_.setStartValue(opacity_);
     fade_.setEndValue(targeted ? 1.0 : 0.0);
     fade_.start();
@@ -135,8 +142,10 @@ void DropPrompt::paintEvent(QPaintEvent*) {
     cardShadow_.paint(painter, card, cardCorner);
     QPainterPath cardPath;
     cardPath.addRoundedRect(card, cardCorner, cardCorner);
-    painter.fillPath(cardPath, QColor::fromRgbF(0.965f, 0.965f, 0.97f, 0.96f));
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.85f), 1));
+    const bool dark = currentAppearance() == Appearance::dark;
+    painter.fillPath(cardPath, dark ? withOpacity(Theme::surfaceSoft, 0.96)
+                                    : QColor::fromRgbF(0.965f, 0.965f, 0.97f, 0.96f));
+    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, dark ? 0.12f : 0.85f), 1));
     painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), cardCorner, cardCorner);
 
     const double textWidth = card.width() - 2 * cardPaddingX;

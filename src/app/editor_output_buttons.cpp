@@ -3,6 +3,7 @@
 #include "editor/editor_model.h"
 #include "output/export_folder_store.h"
 #include "ui/literal_title.h"
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
 #include "ui/symbol_images.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int buttonHeight = 30;
 constexpr int saveMinimumWidth = 138;
 constexpr int copyMinimumWidth = 150;
+constexpr int compactCopyWidth = 36;
 
 QString saveButtonStyle() {
     // Prominent: filled with the action colour; disabled reads as a flat
@@ -35,19 +37,19 @@ QString saveButtonStyle() {
              Theme::disabled.color().name(), Theme::onDisabled.color().name());
 }
 
-QString copyButtonStyle() {
-    return QStringLiteral(
-               "QPushButton { background: white; color: %1; border: 1px solid %2;"
-               " border-radius: 7px; padding: 0 12px; }"
-               "QPushButton:hover { background: %3; }"
-               "QPushButton:pressed { background: %4; }"
-               "QPushButton:focus { border: 2px solid %5; }"
-               "QPushButton:disabled { color: %6; border-color: %7; }")
+QString copyButtonStyle(bool compact) {
+    return QStringLiteral("QPushButton { background: %8; color: %1; border: 1px solid %2;"
+                          " border-radius: 7px; padding: 0 %9px; }"
+                          "QPushButton:hover { background: %3; }"
+                          "QPushButton:pressed { background: %4; }"
+                          "QPushButton:focus { border: 2px solid %5; }"
+                          "QPushButton:disabled { color: %6; border-color: %7; }")
         .arg(Theme::text.color().name(), Theme::border.color().name(),
              withOpacity(Theme::text, 0.055).name(QColor::HexArgb),
              withOpacity(Theme::text, 0.09).name(QColor::HexArgb), Theme::focus.color().name(),
              withOpacity(Theme::text, 0.4).name(QColor::HexArgb),
-             withOpacity(Theme::border, 0.6).name(QColor::HexArgb));
+             withOpacity(Theme::border, 0.6).name(QColor::HexArgb), Theme::surface.color().name())
+        .arg(compact ? 0 : 12);
 }
 
 } // namespace
@@ -64,18 +66,19 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     save_->setMinimumWidth(saveMinimumWidth);
     save_->setFixedHeight(buttonHeight);
     save_->setFont(interfaceFont(13, QFont::Medium));
-    save_->setStyleSheet(saveButtonStyle());
+    followThemeStyleSheet(save_, saveButtonStyle);
     save_->setCursor(Qt::PointingHandCursor);
     connect(save_, &QPushButton::clicked, model_, [this] { model_->saveToExportFolder(); });
 
     copy_->setObjectName(QStringLiteral("copyToClipboard"));
     copy_->setAccessibleName(QStringLiteral("Copy to Clipboard"));
-    copy_->setIcon(SymbolImages::icon(u"doc.on.doc", Theme::text.color()));
+    followTheme(copy_,
+                [this] { copy_->setIcon(SymbolImages::icon(u"doc.on.doc", Theme::text.color())); });
     copy_->setIconSize(QSize(15, 15));
     copy_->setMinimumWidth(copyMinimumWidth);
     copy_->setFixedHeight(buttonHeight);
     copy_->setFont(interfaceFont(13, QFont::Medium));
-    copy_->setStyleSheet(copyButtonStyle());
+    followThemeStyleSheet(copy_, [this] { return copyButtonStyle(compact_); });
     copy_->setCursor(Qt::PointingHandCursor);
     connect(copy_, &QPushButton::clicked, model_, [this] { model_->copyAnnotatedImage(); });
 
@@ -84,15 +87,19 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     options_->setObjectName(QStringLiteral("copyOptions"));
     options_->setAccessibleName(QStringLiteral("More copy options"));
     options_->setToolTip(QStringLiteral("More copy options"));
-    options_->setIcon(SymbolImages::icon(u"chevron.down", Theme::text.color()));
+    followTheme(options_, [this] {
+        options_->setIcon(SymbolImages::icon(u"chevron.down", Theme::text.color()));
+    });
     options_->setIconSize(QSize(12, 12));
     options_->setAutoRaise(true);
     options_->setPopupMode(QToolButton::InstantPopup);
-    options_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 4px; }"
-                                           "QToolButton::menu-indicator { image: none; width: 0; }"
-                                           "QToolButton:focus { border: 2px solid %1;"
-                                           " border-radius: 6px; }")
-                                .arg(Theme::focus.color().name()));
+    followThemeStyleSheet(options_, [] {
+        return QStringLiteral("QToolButton { border: none; padding: 4px; }"
+                              "QToolButton::menu-indicator { image: none; width: 0; }"
+                              "QToolButton:focus { border: 2px solid %1;"
+                              " border-radius: 6px; }")
+            .arg(Theme::focus.color().name());
+    });
     options_->setFixedHeight(buttonHeight);
     options_->setFocusPolicy(Qt::StrongFocus);
     copyImageOnly_ = menu_->addAction(QStringLiteral("Copy image only"), model_,
@@ -113,6 +120,19 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     connect(&model_->exportFolder(), &ExportFolderStore::folderNameChanged, this,
             &EditorOutputButtons::refresh);
     refresh();
+}
+
+void EditorOutputButtons::setCompact(bool compact) {
+    if (compact == compact_) {
+        return;
+    }
+    compact_ = compact;
+    const QString name = QStringLiteral("Copy to Clipboard");
+    copy_->setText(compact ? QString() : name);
+    copy_->setToolTip(compact ? name : QString());
+    copy_->setMinimumWidth(compact ? compactCopyWidth : copyMinimumWidth);
+    copy_->setMaximumWidth(compact ? compactCopyWidth : QWIDGETSIZE_MAX);
+    copy_->setStyleSheet(copyButtonStyle(compact));
 }
 
 void EditorOutputButtons::refresh() {

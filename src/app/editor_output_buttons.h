@@ -23,6 +23,11 @@ public:
     QToolButton* copyOptionsButton() const { return options_; }
     QMenu* copyOptionsMenu() const { return menu_; }
 
+    // Narrow windows: "Copy to Clipboard" shows its symbol alone, its name
+    // kept in the tooltip and the accessible name, the menu beside it.
+    bool isCompact() const { return compact_; }
+    void setCompact(bool compact);
+
 private:
     EditorModel* model_;
     QPushButton* save_;
@@ -31,6 +36,7 @@ private:
     QMenu* menu_;
     QAction* copyImageOnly_;
     QAction* copyNoteOnly_;
+    bool compact_ = false;
 
     void refresh();
 };

@@ -59,6 +59,15 @@ void EditorToolButton::changeEvent(QEvent* event) {
     }
 }
 
+void EditorToolButton::setCompact(bool compact) {
+    if (compact == compact_) {
+        return;
+    }
+    compact_ = compact;
+    setTileSize(compact ? compactButtonSize : buttonSize);
+    update();
+}
+
 void EditorToolButton::updateBadge() {
     // A disabled view never shows the badge, even under the pointer.
     badge_.setTarget(pointerInside_ && isEnabled() ? 1 : 0, true);
@@ -91,6 +100,9 @@ void EditorToolButton::paintContent(QPainter& painter, const QRectF& contentRect
                             symbolFrame.center().y() - symbolSize / 2, symbolSize, symbolSize);
     SymbolImages::paint(painter, symbol(tool_), symbolRect, foreground);
 
+    if (compact_) {
+        return;
+    }
     const double titleTop = symbolTop + symbolFrameHeight + stackSpacing;
     painter.setFont(interfaceFont(11, QFont::Medium));
     painter.setPen(foreground);

@@ -14,6 +14,9 @@ class EditorToolButton : public ToolbarChoiceTile {
 
 public:
     static constexpr QSize buttonSize{54, 64};
+    // Narrow windows: the symbol alone; the name stays in the tooltip and
+    // the accessible name.
+    static constexpr QSize compactButtonSize{38, 64};
     static constexpr double markerHeight = 14;
 
     explicit EditorToolButton(AnnotationTool tool, QWidget* parent = nullptr);
@@ -24,6 +27,9 @@ public:
     // The badge's opacity as drawn now; it eases with the hover.
     double badgeOpacity() const { return badge_.value(); }
 
+    bool isCompact() const { return compact_; }
+    void setCompact(bool compact);
+
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -32,6 +38,7 @@ protected:
 private:
     AnnotationTool tool_;
     bool pointerInside_ = false;
+    bool compact_ = false;
     ChromeFade badge_;
 
     void updateBadge();

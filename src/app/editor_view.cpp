@@ -12,7 +12,9 @@
 #include "note/canvas_note_panel.h"
 #include "performance/performance_telemetry.h"
 #include "telemetry/telemetry_clock.h"
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
+#include "ui/side_scroll_area.h"
 #include "ui/tool_settings_row.h"
 
 #include <QApplication>
@@ -32,19 +34,25 @@ using namespace QuibbetBrand;
 
 namespace {
 
-// A one-pixel black rule at `opacity` between two bands.
+bool isDark() {
+    return currentAppearance() == Appearance::dark;
+}
+
+// A one-pixel rule at `opacity` between two bands: black on light, white on dark.
 QWidget* makeRule(double opacity, QWidget* parent) {
     auto* rule = new QFrame(parent);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, %1);").arg(opacity));
+    followThemeStyleSheet(rule, [opacity] {
+        return QStringLiteral("background: rgba(%1, %1, %1, %2);")
+            .arg(isDark() ? 255 : 0)
+            .arg(opacity);
+    });
     return rule;
 }
 
-void fillBackground(QWidget* widget, const QColor& colour) {
+void fillBackground(QWidget* widget, std::function<QColor()> colour) {
     widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
+    followTheme(widget, QPalette::Window, std::move(colour));
 }
 
 const QString blankCanvasLabel =
@@ -60,7 +68,7 @@ EditorView::EditorView(EditorModel* model, Options options, QWidget* parent)
         options_.telemetry = &PerformanceTelemetry::shared();
     }
     setObjectName(QStringLiteral("editorView"));
-    fillBackground(this, Qt::white);
+    fillBackground(this, [] { return Theme::surface.color(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,7 +76,9 @@ EditorView::EditorView(EditorModel* model, Options options, QWidget* parent)
     layout->addWidget(makeToolBar());
     layout->addWidget(makeRule(0.06, this));
     settingsRow_ = new ToolSettingsRow(model_, this);
-    layout->addWidget(settingsRow_);
+    settingsStrip_ = new SideScrollArea(settingsRow_, this);
+    settingsStrip_->setObjectName(QStringLiteral("toolSettingsStrip"));
+    layout->addWidget(settingsStrip_);
     layout->addWidget(makeRule(0.08, this));
     layout->addWidget(makeCanvasSurface(), 1);
     layout->addWidget(makeRule(0.08, this));
@@ -110,6 +120,26 @@ bool EditorView::eventFilter(QObject* watched, QEvent* event) {
 
 EditorView::~EditorView() = default;
 
+void EditorView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitToolBar();
+}
+
+void EditorView::fitToolBar() {
+    if (!compact_) {
+        fullToolBarWidth_ = toolBar_->layout()->minimumSize().width();
+    }
+    const bool compact = width() < fullToolBarWidth_;
+    if (compact == compact_) {
+        return;
+    }
+    compact_ = compact;
+    for (EditorToolButton* button : toolButtons_) {
+        button->setCompact(compact);
+    }
+    output_->setCompact(compact);
+}
+
 double EditorView::now() const {
     return options_.uptime ? options_.uptime() : telemetryUptime();
 }
@@ -117,7 +147,11 @@ double EditorView::now() const {
 QWidget* EditorView::makeToolBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("toolBar"));
-    fillBackground(bar, Theme::background.color());
+    toolBar_ = bar;
+    // The bar narrows below its full width: the tools and "Copy to
+    // Clipboard" then give way to their symbols (see fitToolBar).
+    bar->setMinimumWidth(1);
+    fillBackground(bar, [] { return Theme::background.color(); });
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 7, 12, 7);
     row->setSpacing(5);
@@ -139,12 +173,13 @@ QWidget* EditorView::makeToolBar() {
 QWidget* EditorView::makeCanvasSurface() {
     surface_ = new QWidget(this);
     surface_->setObjectName(QStringLiteral("annotationCanvas"));
-    fillBackground(surface_, CanvasStyle::background());
+    fillBackground(surface_, [] { return CanvasStyle::background(isDark()); });
     auto* layout = new QVBoxLayout(surface_);
     layout->setContentsMargins(0, 0, 0, 0);
     canvas_ = new AnnotationCanvasView(model_, surface_);
     layout->addWidget(canvas_);
     dropPrompt_ = new DropPrompt(surface_);
+    followReduceMotion(canvas_, [this](bool reduce) { canvas_->setReduceMotion(reduce); });
     bridge_ = new CanvasBridge(model_, canvas_, this);
     bridge_->setDropTargetChanged([this](bool isTarget) {
         dropPrompt_->setReplacesFile(model_->sourceURL().has_value());

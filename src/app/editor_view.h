@@ -18,6 +18,7 @@ class EditorModel;
 class EditorOutputButtons;
 class EditorToolButton;
 class PerformanceTelemetry;
+class SideScrollArea;
 class StatusToast;
 class ToolSettingsRow;
 
@@ -46,6 +47,11 @@ public:
     const std::vector<EditorToolButton*>& toolButtons() const { return toolButtons_; }
     EditorOutputButtons* outputButtons() const { return output_; }
     ToolSettingsRow* settingsRow() const { return settingsRow_; }
+    // The strip the settings row scrolls sideways in when the window is narrow.
+    SideScrollArea* settingsStrip() const { return settingsStrip_; }
+    // Whether the tool bar shows symbols alone, the window being too narrow
+    // for the titles.
+    bool isToolBarCompact() const { return compact_; }
     CanvasNotePanel* notePanel() const { return notePanel_; }
     DropPrompt* dropPrompt() const { return dropPrompt_; }
     StatusToast* statusToast() const { return toast_; }
@@ -56,6 +62,7 @@ protected:
     // A value committed with Enter in a settings field hands the keyboard
     // back to the canvas, so Ctrl+Z and Delete act on the document again.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     EditorModel* model_;
@@ -63,6 +70,10 @@ private:
     std::vector<EditorToolButton*> toolButtons_;
     EditorOutputButtons* output_ = nullptr;
     ToolSettingsRow* settingsRow_ = nullptr;
+    SideScrollArea* settingsStrip_ = nullptr;
+    QWidget* toolBar_ = nullptr;
+    bool compact_ = false;
+    int fullToolBarWidth_ = 0;
     QWidget* surface_ = nullptr;
     AnnotationCanvasView* canvas_ = nullptr;
     CanvasBridge* bridge_ = nullptr;
@@ -85,6 +96,8 @@ private:
     void refreshToolButtons();
     void refreshSurface();
     void showAlertIfNeeded();
+    // Symbols alone when the window is narrower than the full tool bar.
+    void fitToolBar();
     double now() const;
 };
 

@@ -13,14 +13,16 @@ class EditorModel;
 class EditorView;
 
 // The editor window: titled "Quibbet", with the menu bar's commands, its
-// content at the default size and never smaller than the minimum, always in
-// the light appearance, showing the editor view for the model.
+// content at the default size and never smaller than the minimum, in the
+// interface's appearance, showing the editor view for the model.
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     static constexpr const char* title = "Quibbet";
-    static constexpr QSize minimumContentSize{900, 620};
+    // Small enough for half of a 1366-pixel screen: below the full tool bar's
+    // width the tools and the copy button show symbols alone.
+    static constexpr QSize minimumContentSize{640, 420};
 
     explicit EditorWindow(EditorModel& model, QuibbetCommands::Actions actions = {},
                           QWidget* parent = nullptr);
@@ -28,9 +30,6 @@ public:
     EditorView* view() const { return view_; }
     QuibbetCommands* commands() const { return commands_; }
     AnnotationCanvasView* canvas() const;
-
-    // The palette the window uses whatever the desktop's theme: light.
-    static QPalette lightPalette();
 
     // Asked before the window closes; false keeps it open. None: it closes.
     std::function<bool(QWidget*)> shouldClose;

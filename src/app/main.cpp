@@ -2,7 +2,9 @@
 #include "app/clipboard_keeper.h"
 #include "app/command_line.h"
 #include "app/editor_window.h"
+#include "app/follow_desktop.h"
 #include "app/single_instance.h"
+#include "desktop/desktop_appearance.h"
 #include "editor/dialog_editor_prompts.h"
 #include "editor/editor_model.h"
 #include "platform/build_info.h"
@@ -58,6 +60,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbet"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quibbet")));
+    // Asked before the interface sets a palette of its own, so that without
+    // a portal the platform theme's palette can still say dark or light.
+    DesktopAppearance desktop;
+    // Every window (editor, settings, dialogs) draws in the interface's own
+    // palette, with a style that follows it.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    followDesktop(desktop);
 
     SingleInstance instance;
     if (!instance.listen()) {

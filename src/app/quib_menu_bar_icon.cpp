@@ -13,6 +13,9 @@ namespace {
 constexpr double canvasWidth = 20;
 constexpr double canvasHeight = 18;
 constexpr double lineWidth = 2.05;
+// A rim of the opposite colour around the stroke, so the glyph reads on a
+// dark panel and on a light one whatever the desktop says of its panel.
+constexpr double rimWidth = 1.5;
 
 QPainterPath shaft() {
     QPainterPath path(QPointF(3, 17));
@@ -33,12 +36,18 @@ QPen pen(const QColor& ink) {
     return pen;
 }
 
+QColor rimColour(const QColor& ink) {
+    return ink.lightnessF() < 0.5 ? QColor(255, 255, 255, 235) : QColor(0, 0, 0, 235);
+}
+
 } // namespace
 
 QImage image(const QColor& ink, qreal devicePixelRatio) {
     const QPainterPath a = shaft();
     const QPainterPath b = head();
-    QPainterPathStroker stroker(pen(ink));
+    QPen rim = pen(rimColour(ink));
+    rim.setWidthF(lineWidth + 2 * rimWidth);
+    QPainterPathStroker stroker(rim);
     const QRectF united =
         stroker.createStroke(a).boundingRect().united(stroker.createStroke(b).boundingRect());
     // Centred and scaled to fit 18 x 16 inside the 20 x 18 canvas.
@@ -54,6 +63,10 @@ QImage image(const QColor& ink, qreal devicePixelRatio) {
                       (canvasHeight - s * united.height()) * 0.5);
     painter.scale(s, s);
     painter.translate(-united.left(), -united.top());
+    painter.setPen(rim);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(a);
+    painter.drawPath(b);
     painter.setPen(pen(ink));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(a);

@@ -1,6 +1,7 @@
 #include "app/status_toast.h"
 
 #include "editor/editor_model.h"
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
 #include "ui/symbol_images.h"
 
@@ -73,7 +74,14 @@ void StatusToast::follow(const std::optional<QString>& message) {
     } else {
         motion_.setEndValue(0.0);
     }
-    motion_.start();
+    if (InterfaceAppearance::shared().reduceMotion()) {
+        // No rise and fade: the card is simply there, or gone.
+        presence_ = motion_.endValue().toDouble();
+        place();
+        setVisible(presence_ > 0);
+    } else {
+        motion_.start();
+    }
     update();
 }
 
@@ -91,7 +99,11 @@ void StatusToast::place() {
     if (!host) {
         return;
     }
-    const QSize size = sizeHint();
+    QSize size = sizeHint();
+    // A narrow window keeps the whole card inside; a long message is cut
+    // short with an ellipsis rather than leave the window.
+    size.setWidth(
+        std::min(size.width(), host->width() - 2 * int(edgeDistance) + 2 * int(shadowRoom)));
     // Fully in, the card sits 18 points from the right and bottom edges; it
     // rises from below the bottom edge.
     const double travel = edgeDistance + size.height() - shadowRoom;
@@ -119,8 +131,11 @@ void StatusToast::paintEvent(QPaintEvent*) {
     shadow_.paint(painter, card, corner);
     QPainterPath path;
     path.addRoundedRect(card, corner, corner);
-    painter.fillPath(path, QColor::fromRgbF(0.975f, 0.975f, 0.98f, 0.97f));
-    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.06f), 1));
+    const bool dark = currentAppearance() == Appearance::dark;
+    painter.fillPath(path, dark ? withOpacity(Theme::surfaceSoft, 0.97)
+                                : QColor::fromRgbF(0.975f, 0.975f, 0.98f, 0.97f));
+    painter.setPen(
+        QPen(dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.06f), 1));
     painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), corner, corner);
 
     const QRectF symbol(card.left() + paddingX, card.center().y() - symbolSize / 2, symbolSize,
@@ -128,9 +143,11 @@ void StatusToast::paintEvent(QPaintEvent*) {
     SymbolImages::paint(painter, u"checkmark.circle.fill", symbol, labelColor());
     painter.setFont(toastFont());
     painter.setPen(labelColor());
-    painter.drawText(QRectF(symbol.right() + symbolGap, card.top(),
-                            card.right() - paddingX - symbol.right() - symbolGap, card.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text_);
+    const QRectF textRect(symbol.right() + symbolGap, card.top(),
+                          card.right() - paddingX - symbol.right() - symbolGap, card.height());
+    const QString shown =
+        QFontMetricsF(toastFont()).elidedText(text_, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 } // namespace quibbet

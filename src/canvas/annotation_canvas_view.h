@@ -153,6 +153,9 @@ public:
         return stickerNoteTransition_;
     }
     bool isStickerAnimationRunning() const { return stickerAnimationTimer_.isActive(); }
+    // Under reduced motion a note changes sides at once, with no move.
+    bool reduceMotion() const { return reduceMotion_; }
+    void setReduceMotion(bool reduceMotion);
     // One tick of the note animation: drops a finished move, redraws, stops
     // the timer once no move remains.
     void stepStickerAnimations();
@@ -317,6 +320,7 @@ private:
     std::map<StickerNotePosition, StickerNoteSideButton*> stickerNoteSideButtons_;
     std::optional<StickerNoteTransition> stickerNoteTransition_;
     QTimer stickerAnimationTimer_;
+    bool reduceMotion_ = false;
 
     std::function<void(bool)> dropTargetChanged_;
     // Writes promised images of drops; made at the first one.

@@ -52,7 +52,7 @@ void AnnotationCanvasView::draw(QPainter& painter) {
 
     painter.save();
     painter.setClipRect(bounds);
-    painter.fillRect(bounds, CanvasStyle::background());
+    painter.fillRect(bounds, CanvasStyle::background(palette()));
     painter.setRenderHint(QPainter::Antialiasing);
 
     if (model_ && !model_->image().isNull()) {

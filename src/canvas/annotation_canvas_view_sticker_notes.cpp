@@ -174,7 +174,7 @@ void AnnotationCanvasView::stickerNoteSideAction(StickerNotePosition side) {
     const QRectF fromText = StickerNoteGeometry::textRect(data);
     model_->setSelectedStickerNotePosition(side);
     const std::optional<Annotation> moved = stickerWithData(model_->selectedAnnotation());
-    if (moved && moved->sticker->notePosition == side) {
+    if (moved && moved->sticker->notePosition == side && !reduceMotion_) {
         stickerNoteTransition_ = StickerNoteTransition{
             .annotationID = moved->id,
             .fromNoteRect = fromNote,
@@ -189,6 +189,15 @@ void AnnotationCanvasView::stickerNoteSideAction(StickerNotePosition side) {
     }
     syncStickerNoteSideButtons();
     update();
+}
+
+void AnnotationCanvasView::setReduceMotion(bool reduceMotion) {
+    reduceMotion_ = reduceMotion;
+    if (reduceMotion_ && stickerNoteTransition_) {
+        stickerNoteTransition_.reset();
+        stickerAnimationTimer_.stop();
+        update();
+    }
 }
 
 void AnnotationCanvasView::stepStickerAnimations() {

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 namespace quibbet::CanvasStyle {
 
-// Behind the canvas, around the image.
-inline QColor background() {
-    return QColor::fromRgbF(0.93f, 0.94f, 0.95f);
+// Behind the canvas, around the image: a quiet grey in the light appearance,
+// a warm near-black in the dark one. The image and the annotations on it
+// never change with the appearance.
+inline QColor background(bool dark = false) {
+    return dark ? QColor(0x17, 0x12, 0x0F) : QColor::fromRgbF(0.93f, 0.94f, 0.95f);
+}
+// The ground that matches the palette a canvas is shown in.
+inline QColor background(const QPalette& palette) {
+    return background(palette.color(QPalette::Window).lightnessF() < 0.5);
 }
 // Selection, hover and draft chrome.
 inline QColor systemBlue(double alpha = 1) {

@@ -156,8 +156,9 @@ void CanvasNoteEditor::paintEvent(QPaintEvent*) {
     const QRectF backing = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(backing, cornerRadius - 0.5, cornerRadius - 0.5);
-    painter.fillPath(path, Qt::white);
-    painter.setPen(QPen(QuibbetBrand::withOpacity(Qt::black, 0.12), 1));
+    const bool dark = QuibbetBrand::currentAppearance() == QuibbetBrand::Appearance::dark;
+    painter.fillPath(path, QuibbetBrand::Theme::surface.color());
+    painter.setPen(QPen(QuibbetBrand::withOpacity(dark ? Qt::white : Qt::black, 0.12), 1));
     painter.drawPath(path);
 }
 

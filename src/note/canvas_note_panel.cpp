@@ -4,6 +4,7 @@
 #include "note/canvas_note_editor.h"
 #include "note/canvas_note_toggle.h"
 #include "ui/decorative_accessibility.h"
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
 
 #include <QGridLayout>
@@ -21,19 +22,24 @@ namespace {
 
 constexpr int buttonHeight = 22;
 
+// Hints under the note read as secondary text at a contrast that holds in
+// both appearances.
+QColor secondaryText(QuibbetBrand::Appearance appearance) {
+    return QuibbetBrand::Theme::textSecondary.resolved(appearance);
+}
+
 // `decorative` labels are hidden from assistive technology before they get
 // their text, since setting a text already introduces them to it.
-QLabel* makeLabel(const QString& text, double size, const QColor& colour, QWidget* parent,
-                  bool decorative = false) {
+QLabel* makeLabel(const QString& text, double size, QColor (*colour)(QuibbetBrand::Appearance),
+                  QWidget* parent, bool decorative = false) {
     auto* label = new QLabel(parent);
     if (decorative) {
         markDecorative(label);
     }
     label->setText(text);
     label->setFont(QuibbetBrand::interfaceFont(size));
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
+    followTheme(label, QPalette::WindowText,
+                [colour] { return colour(QuibbetBrand::currentAppearance()); });
     return label;
 }
 
@@ -53,14 +59,13 @@ CanvasNotePanel::CanvasNotePanel(EditorModel* model, QWidget* parent)
       clearButton_(
           makeButton(QStringLiteral("Clear note"), QStringLiteral("clearCanvasNote"), this)),
       hideButton_(makeButton(QStringLiteral("Hide"), QStringLiteral("hideCanvasNote"), this)),
-      includedLabel_(makeLabel(QStringLiteral("Included when copying"), 11,
-                               QuibbetBrand::secondaryLabelColor(), this)),
+      includedLabel_(makeLabel(QStringLiteral("Included when copying"), 11, &secondaryText, this)),
       editorCell_(new QWidget(this)), editorCellLayout_(new QGridLayout(editorCell_)),
       placeholder_(makeLabel(QStringLiteral("What would you like to say about this canvas?"), 14,
-                             QuibbetBrand::tertiaryLabelColor(), editorCell_, true)),
+                             &QuibbetBrand::tertiaryLabelColor, editorCell_, true)),
       hint_(makeLabel(
           QStringLiteral("Copied as text with your image. Saved as a matching .txt file."), 11,
-          QuibbetBrand::secondaryLabelColor(), this)) {
+          &secondaryText, this)) {
     setObjectName(QStringLiteral("canvasNotePanel"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 

@@ -1,5 +1,6 @@
 #include "note/canvas_note_text_view.h"
 
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
 
 #include <QFocusEvent>
@@ -30,10 +31,12 @@ CanvasNoteTextView::CanvasNoteTextView(QWidget* parent) : QPlainTextEdit(parent)
     // No background of its own: the editor's white rounded backing shows.
     setBackgroundVisible(false);
     viewport()->setAutoFillBackground(false);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::Text, QuibbetBrand::labelColor());
-    setPalette(colours);
+    followTheme(this, [this] {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::Text, QuibbetBrand::labelColor());
+        setPalette(colours);
+    });
 
     // The text is inset from the backing, scrolling with it, so that inside
     // the editor's 1-point border its first glyph starts 12 points from the

@@ -1,5 +1,6 @@
 #include "settings/settings_links.h"
 
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
 
 #include <QDesktopServices>
@@ -23,12 +24,13 @@ QPushButton* makeLinkButton(const QString& text, QWidget* parent) {
     QFont font = interfaceFont(13);
     font.setUnderline(true);
     button->setFont(font);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; padding: 0; "
-                       "text-align: left; }"
-                       "QPushButton:hover { color: %2; }"
-                       "QPushButton:focus { outline: 1px solid %1; }")
-            .arg(Theme::action.color().name(), Theme::actionHover.color().name()));
+    followThemeStyleSheet(button, [] {
+        return QStringLiteral("QPushButton { color: %1; border: none; padding: 0; "
+                              "text-align: left; }"
+                              "QPushButton:hover { color: %2; }"
+                              "QPushButton:focus { outline: 1px solid %1; }")
+            .arg(Theme::action.color().name(), Theme::actionHover.color().name());
+    });
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
@@ -39,9 +41,7 @@ QLabel* makeWrappedLabel(const QString& text, double size, bool secondary, QWidg
     label->setWordWrap(true);
     label->setFont(interfaceFont(size));
     if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::textSecondary.color());
-        label->setPalette(palette);
+        followTheme(label, QPalette::WindowText, [] { return Theme::textSecondary.color(); });
     }
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/clear_canvas_icon_artwork.h"
 #include "ui/decorative_accessibility.h"
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
 #include "ui/symbol_images.h"
 
@@ -42,7 +43,11 @@ BurningBinIcon::BurningBinIcon(const ClearCanvasVectorAssets* assets, Clock cloc
         isLidAnimating_ = false;
         updateClock();
     });
+    reduceMotion_ = InterfaceAppearance::shared().reduceMotion();
     stateBegan();
+    // Stops the clock at once when the desktop asks for less motion.
+    connect(&InterfaceAppearance::shared(), &InterfaceAppearance::reduceMotionChanged, this,
+            &BurningBinIcon::setReduceMotion);
 }
 
 void BurningBinIcon::setState(ClearCanvasIconState state) {

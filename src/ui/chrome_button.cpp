@@ -1,8 +1,14 @@
 #include "ui/chrome_button.h"
 
+#include "ui/interface_appearance.h"
+
 #include <QEvent>
 
 namespace quibbet {
+
+bool ChromeButton::reduceMotion() const {
+    return reduceMotion_ || InterfaceAppearance::shared().reduceMotion();
+}
 
 void ChromeButton::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);

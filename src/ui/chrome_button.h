@@ -16,7 +16,8 @@ public:
     using QAbstractButton::QAbstractButton;
 
     bool isHovered() const { return hovered_; }
-    bool reduceMotion() const { return reduceMotion_; }
+    // Reduced for this button, or for the whole interface by the desktop.
+    bool reduceMotion() const;
     virtual void setReduceMotion(bool reduceMotion) { reduceMotion_ = reduceMotion; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "ui/chrome_fade.h"
 
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
 
 #include <cmath>
@@ -11,6 +12,15 @@ ChromeFade::ChromeFade(QObject* parent) : QObject(parent) {
         value_ = value.toDouble();
         Q_EMIT changed();
     });
+    // A fade under way when motion becomes reduced ends where it was going.
+    connect(&InterfaceAppearance::shared(), &InterfaceAppearance::reduceMotionChanged, this,
+            [this](bool reduce) {
+                if (reduce && animation_.state() != QAbstractAnimation::Stopped) {
+                    animation_.stop();
+                    value_ = target_;
+                    Q_EMIT changed();
+                }
+            });
 }
 
 void ChromeFade::setTarget(double target, bool animated) {
@@ -23,7 +33,9 @@ void ChromeFade::setTarget(double target, double seconds, QEasingCurve::Type cur
     }
     target_ = target;
     animation_.stop();
-    const int milliseconds = seconds > 0 ? int(std::lround(seconds * 1000)) : 0;
+    // Under reduced motion every chrome change is immediate.
+    const bool moves = seconds > 0 && !InterfaceAppearance::shared().reduceMotion();
+    const int milliseconds = moves ? int(std::lround(seconds * 1000)) : 0;
     if (milliseconds <= 0) {
         value_ = target;
         Q_EMIT changed();

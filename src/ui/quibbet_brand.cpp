@@ -38,20 +38,29 @@ QFont interfaceFont(double size, QFont::Weight weight, TypeStyle::Design design)
     return font;
 }
 
-QColor controlBackgroundColor() {
-    return QColor::fromRgb(0xFF, 0xFF, 0xFF);
+QColor controlBackgroundColor(Appearance appearance) {
+    return appearance == Appearance::dark ? QColor::fromRgb(0x1E, 0x1E, 0x1E)
+                                          : QColor::fromRgb(0xFF, 0xFF, 0xFF);
 }
 
-QColor labelColor() {
-    return QColor::fromRgbF(0, 0, 0, 0.85f);
+namespace {
+// Labels are the opposite of the ground at decreasing opacity.
+QColor label(Appearance appearance, float lightOpacity, float darkOpacity) {
+    return appearance == Appearance::dark ? QColor::fromRgbF(1, 1, 1, darkOpacity)
+                                          : QColor::fromRgbF(0, 0, 0, lightOpacity);
+}
+} // namespace
+
+QColor labelColor(Appearance appearance) {
+    return label(appearance, 0.85f, 0.85f);
 }
 
-QColor secondaryLabelColor() {
-    return QColor::fromRgbF(0, 0, 0, 0.5f);
+QColor secondaryLabelColor(Appearance appearance) {
+    return label(appearance, 0.5f, 0.55f);
 }
 
-QColor tertiaryLabelColor() {
-    return QColor::fromRgbF(0, 0, 0, 0.26f);
+QColor tertiaryLabelColor(Appearance appearance) {
+    return label(appearance, 0.26f, 0.25f);
 }
 
 QColor blended(const QColor& from, const QColor& to, double fraction) {

@@ -10,8 +10,8 @@ namespace quibbet::QuibbetBrand {
 // (a high-contrast theme, an unknown one) resolves like light.
 enum class Appearance { light, dark, other };
 
-// The appearance the interface draws in now. The editor window is light, so
-// this is light unless a caller (a test, a future dark theme) changes it.
+// The appearance the interface draws in now: light until the shell, which
+// follows the desktop (see InterfaceAppearance), or a test says otherwise.
 Appearance currentAppearance();
 void setCurrentAppearance(Appearance appearance);
 
@@ -114,13 +114,13 @@ QFont interfaceFont(double size, QFont::Weight weight = QFont::Normal,
                     TypeStyle::Design design = TypeStyle::Design::standard);
 
 // The platform colours the controls draw on: a control's background and the
-// primary label colour. Light appearance values, fixed like the theme.
-QColor controlBackgroundColor();
-QColor labelColor();
+// primary label colour, resolved like the theme (dark or else light).
+QColor controlBackgroundColor(Appearance appearance = currentAppearance());
+QColor labelColor(Appearance appearance = currentAppearance());
 // Label colours for text of less weight: secondary for hints and captions,
 // tertiary for placeholders.
-QColor secondaryLabelColor();
-QColor tertiaryLabelColor();
+QColor secondaryLabelColor(Appearance appearance = currentAppearance());
+QColor tertiaryLabelColor(Appearance appearance = currentAppearance());
 
 // `from` blended toward `to` by `fraction` (0...1), components and alpha.
 QColor blended(const QColor& from, const QColor& to, double fraction);

@@ -7,7 +7,9 @@
 #include "editor/editor_model.h"
 #include "geometry/annotation_geometry.h"
 #include "ui/annotation_preset_preview.h"
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
+#include "ui/toolbar_boolean_switch.h"
 #include "ui/toolbar_choice_tile.h"
 #include "ui/toolbar_colour_palette.h"
 #include "ui/toolbar_gallery.h"
@@ -155,6 +157,9 @@ void ToolSettingsControls::setReduceMotion(bool reduceMotion) {
     for (auto* numeric : findChildren<ToolbarNumericControl*>()) {
         numeric->setReduceMotion(reduceMotion);
     }
+    for (auto* toggle : findChildren<ToolbarBooleanSwitch*>()) {
+        toggle->setReduceMotion(reduceMotion);
+    }
 }
 
 // --- Shapes ------------------------------------------------------------------------
@@ -164,9 +169,7 @@ void ToolSettingsControls::buildSelectHint() {
     auto* hint = new QLabel(QStringLiteral("Select an annotation to adjust its settings."), this);
     hint->setObjectName(QStringLiteral("selectHint"));
     hint->setFont(interfaceFont(12));
-    QPalette palette = hint->palette();
-    palette.setColor(QPalette::WindowText, Theme::textSecondary.color());
-    hint->setPalette(palette);
+    followTheme(hint, QPalette::WindowText, [] { return Theme::textSecondary.color(); });
     addControl(hint, nullptr);
 }
 

@@ -38,6 +38,11 @@ public:
     // Without motion the chrome changes at once.
 
 protected:
+    // A tile that changes its size (a compact form) keeps it fixed as well.
+    void setTileSize(QSize size) {
+        size_ = size;
+        setFixedSize(size);
+    }
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override;

@@ -1,5 +1,6 @@
 #include "ui/toolbar_numeric_control.h"
 
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
 
 #include <QHBoxLayout>
@@ -29,11 +30,8 @@ ToolbarNumericControl::ToolbarNumericControl(const QString& title, ClosedRange r
     titleLabel->setFont(interfaceFont(11));
     auto* unitLabel = new QLabel(unit, this);
     unitLabel->setFont(interfaceFont(10));
-    QPalette textPalette = titleLabel->palette();
-    textPalette.setColor(QPalette::WindowText, Theme::text.color());
-    titleLabel->setPalette(textPalette);
-    textPalette.setColor(QPalette::WindowText, Theme::textSecondary.color());
-    unitLabel->setPalette(textPalette);
+    followTheme(titleLabel, QPalette::WindowText, [] { return Theme::text.color(); });
+    followTheme(unitLabel, QPalette::WindowText, [] { return Theme::textSecondary.color(); });
 
     field_->setFixedSize(48, 23);
     field_->setFont(interfaceFont(11, QFont::Normal, TypeStyle::Design::monospaced));
@@ -45,7 +43,7 @@ ToolbarNumericControl::ToolbarNumericControl(const QString& title, ClosedRange r
         "Enter an exact value; Enter or leave the field to apply, Escape to cancel"));
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::returnPressed, this, &ToolbarNumericControl::commit);
-    updateFieldLook();
+    followTheme(this, [this] { updateFieldLook(); });
 
     row->addWidget(titleLabel);
     row->addStretch(1);
@@ -57,6 +55,9 @@ ToolbarNumericControl::ToolbarNumericControl(const QString& title, ClosedRange r
     column->addWidget(rowWidget);
     column->addWidget(slider_);
     setFixedWidth(120);
+    reduceMotion_ = InterfaceAppearance::shared().reduceMotion();
+    connect(&InterfaceAppearance::shared(), &InterfaceAppearance::reduceMotionChanged, this,
+            &ToolbarNumericControl::setReduceMotion);
     push();
     field_->setText(toolbarNumber(value_));
 }

@@ -1,6 +1,7 @@
 #include "ui/toolbar_slider_controls.h"
 
 #include "ui/decorative_accessibility.h"
+#include "ui/interface_appearance.h"
 #include "ui/quibbet_brand.h"
 
 #include <QEvent>
@@ -17,14 +18,16 @@ ToolbarCaptionedSliderControl::ToolbarCaptionedSliderControl(const QString& capt
     layout->setSpacing(0);
     caption_->setFont(QuibbetBrand::interfaceFont(11));
     caption_->setFixedHeight(23);
-    QPalette palette = caption_->palette();
-    palette.setColor(QPalette::WindowText, QuibbetBrand::Theme::text.color());
-    caption_->setPalette(palette);
+    followTheme(caption_, QPalette::WindowText, [] { return QuibbetBrand::Theme::text.color(); });
     // The slider speaks its own label; the caption would say it twice.
     markDecorative(caption_);
     layout->addWidget(caption_);
     layout->addWidget(host_);
     setFocusProxy(host_->slider());
+    // Follows the desktop's motion setting; the subclass pushes the first state.
+    reduceMotion_ = InterfaceAppearance::shared().reduceMotion();
+    connect(&InterfaceAppearance::shared(), &InterfaceAppearance::reduceMotionChanged, this,
+            &ToolbarCaptionedSliderControl::setReduceMotion);
 }
 
 void ToolbarCaptionedSliderControl::setValue(double value) {

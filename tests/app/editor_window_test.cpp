@@ -39,7 +39,7 @@ TEST_F(EditorWindowTest, ShowsTheBlankCanvasFittedInsideTheMargin) {
     ASSERT_TRUE(test::spinUntil([&] { return model.imageRevision() > 0; }));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quibbet"));
     EXPECT_EQ(window.view()->size(), QSize(900, 972));
-    EXPECT_EQ(window.view()->minimumSize(), QSize(900, 620));
+    EXPECT_EQ(window.view()->minimumSize(), QSize(640, 420));
     // The fresh canvas fills the canvas area less 20 points on every side.
     const QSize area = window.canvas()->size();
     EXPECT_EQ(area.width(), 900);

@@ -16,6 +16,7 @@ import time
 import traceback
 
 import clipboard_path
+import dark_path
 import e2e_images as images
 import screenshot_path
 from e2e_desktop import (StepFailed, Screenshots, application, check, click, clipboard,
@@ -451,6 +452,7 @@ class Run:
     def run(self):
         self.consent()
         self.open_file()
+        dark_path.follow_dark_desktop(self)
         self.draw()
         self.undo_redo()
         self.note()
