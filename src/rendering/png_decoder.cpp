@@ -1,6 +1,7 @@
 #include "rendering/png_decoder.h"
 
 #include "rendering/bulk_memory.h"
+#include "rendering/png_decoder_colour_space.h"
 #include "rendering/png_unfilter.h"
 
 #include <libdeflate.h>
@@ -39,11 +40,13 @@ constexpr std::uint32_t kIEND = chunkType("IEND");
 constexpr std::uint32_t kPLTE = chunkType("PLTE");
 constexpr std::uint32_t kSRGB = chunkType("sRGB");
 constexpr std::uint32_t kPHYS = chunkType("pHYs");
+constexpr std::uint32_t kGAMA = chunkType("gAMA");
+constexpr std::uint32_t kCHRM = chunkType("cHRM");
+constexpr std::uint32_t kICCP = chunkType("iCCP");
 
 // Chunks that change what the pixels mean or where they go: files with them
 // are left to Qt's reader.
-constexpr std::uint32_t kDeclined[] = {chunkType("tRNS"), chunkType("gAMA"), chunkType("cHRM"),
-                                       chunkType("iCCP"), chunkType("eXIf")};
+constexpr std::uint32_t kDeclined[] = {chunkType("tRNS"), chunkType("eXIf")};
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
@@ -68,7 +71,7 @@ struct Layout {
     Header header;
     std::size_t firstData = 0; // where the first IDAT chunk starts
     std::uint64_t dataBytes = 0;
-    bool sRGB = false;
+    ColourChunks colour;
     bool seenResolution = false;
     bool resolutionInMetres = false;
     std::uint32_t dotsPerMeterX = 0;
@@ -111,6 +114,7 @@ std::optional<Layout> readLayout(Bytes file) {
     bool haveHeader = false;
     bool inData = false;
     bool afterData = false;
+    bool afterPalette = false;
     std::size_t at = sizeof kSignature;
     while (true) {
         if (file.size() - at < 12) {
@@ -176,11 +180,32 @@ std::optional<Layout> readLayout(Bytes file) {
             }
             continue;
         }
-        if (type == kSRGB) {
-            if (length != 1 || body[0] > 3 || layout.sRGB) { // four rendering intents
+        if (type == kSRGB || type == kGAMA || type == kCHRM || type == kICCP) {
+            // libpng ignores colour chunks after the palette and drops them
+            // all for a second one of a kind: such files go to Qt's reader.
+            if (afterPalette) {
                 return std::nullopt;
             }
-            layout.sRGB = true;
+            ColourChunks& colour = layout.colour;
+            if (type == kSRGB) {
+                if (length != 1 || body[0] > 3 || colour.sRGB) { // four rendering intents
+                    return std::nullopt;
+                }
+                colour.sRGB = true;
+            } else {
+                auto& slot = type == kGAMA   ? colour.gamma
+                             : type == kCHRM ? colour.chromaticities
+                                             : colour.iccProfile;
+                if (slot) {
+                    return std::nullopt;
+                }
+                slot = body;
+            }
+        } else if (type == kPLTE) {
+            if (afterPalette) {
+                return std::nullopt; // libpng stops at a second palette
+            }
+            afterPalette = true;
         } else if (type == kPHYS) {
             if (length != 9 || layout.seenResolution) {
                 return std::nullopt;
@@ -191,7 +216,7 @@ std::optional<Layout> readLayout(Bytes file) {
                 layout.dotsPerMeterX = bigEndian32(body.data());
                 layout.dotsPerMeterY = bigEndian32(body.data() + 4);
             }
-        } else if (isCritical(type) && type != kPLTE) {
+        } else if (isCritical(type)) {
             return std::nullopt; // a critical chunk nobody here knows
         }
         // A suggested palette and every other ancillary chunk leave the
@@ -227,6 +252,11 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     const Bytes bytes(fileBytes, file.size());
     const std::optional<Layout> layout = readLayout(bytes);
     if (!layout) {
+        return std::nullopt;
+    }
+    // Read before the image data is gathered over the chunks in front of it.
+    const std::optional<QColorSpace> colourSpace = colourSpaceOf(layout->colour);
+    if (!colourSpace) {
         return std::nullopt;
     }
     const Header& header = layout->header;
@@ -308,8 +338,8 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     if (image.isNull()) {
         return std::nullopt;
     }
-    if (layout->sRGB) {
-        image.setColorSpace(QColorSpace::SRgb);
+    if (colourSpace->isValid()) {
+        image.setColorSpace(*colourSpace);
     }
     // As Qt's reader does: each axis on its own (QImage ignores a zero), the
     // file's unsigned value taken as an int.

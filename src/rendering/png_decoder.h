@@ -15,9 +15,10 @@ struct Limits {
     std::int64_t maxBytes = 0;
 };
 
-// A fast reader for the PNGs screenshot tools write: 8-bit RGB or RGBA, not
-// interlaced, with no chunk that would change the colours (transparency
-// key, gamma, chromaticities, ICC profile) or the orientation. The joined
+// A fast reader for the PNGs screenshot and image tools write: 8-bit RGB or
+// RGBA, not interlaced, with no transparency key or orientation. Colour
+// chunks (sRGB, gamma, chromaticities, an ICC profile) give the picture the
+// colour space Qt's reader would; the pixels stay as stored. The joined
 // image data is inflated in one call straight into the picture's memory and
 // the row filters are undone with vector code.
 //

@@ -127,6 +127,8 @@ void expectSameAsQt(const QByteArray& bytes, const std::string& what) {
         }
     }
     EXPECT_EQ(ours->colorSpace(), theirs.colorSpace()) << what;
+    EXPECT_EQ(ours->colorSpace().isValid(), theirs.colorSpace().isValid()) << what;
+    EXPECT_EQ(ours->colorSpace().description(), theirs.colorSpace().description()) << what;
     EXPECT_EQ(ours->dotsPerMeterX(), theirs.dotsPerMeterX()) << what;
     EXPECT_EQ(ours->dotsPerMeterY(), theirs.dotsPerMeterY()) << what;
 }
@@ -221,6 +223,73 @@ TEST(PngDecoder, KeepsColourSpaceAndResolutionAsQtReadsThem) {
     }
 }
 
+QByteArray gammaChunk(quint32 gamma) {
+    return pngChunk("gAMA", bigEndian32(gamma));
+}
+
+// White, red, green and blue, x then y, in units of 1/100000.
+QByteArray chromaticitiesChunk(const std::array<quint32, 8>& values) {
+    QByteArray body;
+    for (const quint32 v : values) {
+        body += bigEndian32(v);
+    }
+    return pngChunk("cHRM", body);
+}
+
+constexpr std::array<quint32, 8> kSrgbPoints = {31270, 32900, 64000, 33000,
+                                                30000, 60000, 15000, 6000};
+
+QByteArray profileChunk(const QByteArray& name, const QByteArray& profile) {
+    return pngChunk("iCCP", name + QByteArray(2, '\0') + zlib(profile));
+}
+
+TEST(PngDecoder, ColourChunksGiveQtsColourSpace) {
+    const QByteArray srgb = pngChunk("sRGB", QByteArray(1, '\1'));
+    const QByteArray displayP3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    const QByteArray adobe = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    const QByteArray proPhoto = QColorSpace(QColorSpace::ProPhotoRgb).iccProfile();
+    ASSERT_FALSE(displayP3.isEmpty());
+    const struct {
+        const char* what;
+        QByteArray chunks;
+    } cases[] = {
+        {"gamma alone", gammaChunk(45455)},
+        {"linear gamma", gammaChunk(100000)},
+        {"gamma 1.8", gammaChunk(55556)},
+        {"gamma and sRGB points, as image tools write them",
+         gammaChunk(45455) + chromaticitiesChunk(kSrgbPoints)},
+        {"points before gamma, wide primaries",
+         chromaticitiesChunk({31270, 32900, 68000, 32000, 26500, 69000, 15000, 6000}) +
+             gammaChunk(45455)},
+        {"points of a D65 white shifted off sRGB",
+         chromaticitiesChunk({34567, 35850, 64000, 33000, 30000, 60000, 15000, 6000}) +
+             gammaChunk(50000)},
+        {"points alone", chromaticitiesChunk(kSrgbPoints)},
+        {"sRGB with its gamma and points",
+         srgb + gammaChunk(45455) + chromaticitiesChunk(kSrgbPoints)},
+        {"sRGB after its points",
+         chromaticitiesChunk({31270, 32900, 64030, 33000, 30000, 60000, 15000, 5980}) + srgb},
+        {"sRGB with a gamma that disagrees, before", gammaChunk(100000) + srgb},
+        {"sRGB with a gamma that disagrees, after", srgb + gammaChunk(100000)},
+        {"profile: display P3", profileChunk("Display P3", displayP3)},
+        {"profile: Adobe RGB", profileChunk("a", adobe)},
+        {"profile: ProPhoto", profileChunk("ProPhoto RGB", proPhoto)},
+        {"profile: sRGB",
+         profileChunk("sRGB IEC61966-2.1", QColorSpace(QColorSpace::SRgb).iccProfile())},
+    };
+    unsigned seed = 20;
+    for (const auto& c : cases) {
+        for (const int channels : {3, 4}) {
+            Png png = makePng(
+                7, 5, channels, [](int y) { return y % 5; }, ++seed);
+            png.beforeData = pngChunk("tEXt", "Software\0x"_qba) + c.chunks;
+            png.pieceSize = 20;
+            expectSameAsQt(png.bytes(),
+                           std::string(c.what) + " channels " + std::to_string(channels));
+        }
+    }
+}
+
 TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
     const Png good = makePng(5, 3, 4, [](int y) { return y % 5; });
     const QByteArray bytes = good.bytes();
@@ -263,7 +332,6 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
          })},
         {"transparency key",
          with([](Png& p) { p.beforeData = pngChunk("tRNS", QByteArray(6, 0)); })},
-        {"gamma", with([](Png& p) { p.beforeData = pngChunk("gAMA", bigEndian32(45455)); })},
         {"chromaticities",
          with([](Png& p) { p.beforeData = pngChunk("cHRM", QByteArray(32, 1)); })},
         {"ICC profile", with([](Png& p) { p.beforeData = pngChunk("iCCP", "p\0\0x"_qba); })},
@@ -283,6 +351,54 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(PngDecoder::decode(c.file, kRoomy).has_value()) << c.what;
+    }
+
+    // Colour chunks that libpng weighs against each other, doubts or
+    // ignores: declined rather than second-guessed.
+    const QByteArray srgb = pngChunk("sRGB", QByteArray(1, '\0'));
+    const QByteArray profile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    QByteArray shortProfile = profile;
+    shortProfile.chop(4);
+    QByteArray foreignClass = profile;
+    foreignClass.replace(12, 4, "link");
+    const auto chroma = [](const std::array<quint32, 8>& v) { return chromaticitiesChunk(v); };
+    const struct {
+        const char* what;
+        QByteArray chunks;
+    } colourCases[] = {
+        {"gamma zero", gammaChunk(0)},
+        {"gamma too small", gammaChunk(15)},
+        {"gamma too large", gammaChunk(625000001)},
+        {"gamma of three bytes", pngChunk("gAMA", QByteArray(3, 1))},
+        {"two gammas", gammaChunk(45455) + gammaChunk(45455)},
+        {"two sets of points", chroma(kSrgbPoints) + chroma(kSrgbPoints)},
+        {"gamma after a palette", pngChunk("PLTE", QByteArray(6, 0)) + gammaChunk(45455)},
+        {"sRGB after a palette", pngChunk("PLTE", QByteArray(6, 0)) + srgb},
+        {"two palettes", pngChunk("PLTE", QByteArray(6, 0)) + pngChunk("PLTE", QByteArray(6, 0))},
+        {"points on a line",
+         chroma({31270, 32900, 60000, 30000, 40000, 35000, 20000, 25000}) + gammaChunk(45455)},
+        {"white outside the primaries",
+         chroma({70000, 25000, 64000, 33000, 30000, 60000, 15000, 6000}) + gammaChunk(45455)},
+        {"point beyond the spectrum",
+         chroma({31270, 32900, 64000, 33000, 30000, 80000, 15000, 6000}) + gammaChunk(45455)},
+        {"points that contradict sRGB",
+         srgb + chroma({31270, 32900, 68000, 32000, 26500, 69000, 15000, 6000})},
+        {"profile beside sRGB", profileChunk("p", profile) + srgb},
+        {"profile beside a gamma", gammaChunk(45455) + profileChunk("p", profile)},
+        {"two profiles", profileChunk("p", profile) + profileChunk("p", profile)},
+        {"profile without a name", profileChunk("", profile)},
+        {"profile shorter than it says", profileChunk("p", shortProfile)},
+        {"profile of a device link", profileChunk("p", foreignClass)},
+        {"profile of grey",
+         profileChunk("p", QColorSpace(QColorSpace::SRgb).iccProfile().replace(16, 4, "GRAY"))},
+        {"profile with bytes after its stream",
+         pngChunk("iCCP", "p\0\0"_qba + zlib(profile) + QByteArray(1, 0))},
+        {"profile compressed another way", pngChunk("iCCP", "p\0\1"_qba + zlib(profile))},
+    };
+    for (const auto& c : colourCases) {
+        Png png = good;
+        png.beforeData = c.chunks;
+        EXPECT_FALSE(PngDecoder::decode(png.bytes(), kRoomy).has_value()) << c.what;
     }
 
     // A chunk between two IDAT chunks.
