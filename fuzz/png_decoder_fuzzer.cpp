@@ -133,11 +133,14 @@ QByteArray colourChunks(quint8 which, quint8 how, const QByteArray& nudge) {
     return chunks;
 }
 
-// Recipe: width and height (1 to 64), colour type (2 or 6, or anything the
-// low bits give), flags for an sRGB, pHYs, text and split image data, two
-// bytes of colour chunks (see colourChunks), then the filtered rows,
-// repeated or cut to the size the header claims, give or take a byte the
-// slip byte asks for.
+// Recipe: width and height (1 to 64), colour type and depth (2 or 6, or
+// with 0x80 any type the low bits give; with 0x40 a depth of 1, 2, 4 or 16
+// from bits 4 and 5, else 8), flags for an sRGB, pHYs, text, split image
+// data, a transparency chunk (0x20) and a palette (0x40, always for palette
+// images), the slip byte, two bytes of colour chunks (see colourChunks),
+// then the filtered rows, repeated or cut to the size the header claims,
+// give or take a byte the slip byte asks for. The palette's size and colours
+// and the transparency chunk come from the slip byte and the rows.
 QByteArray builtFrom(const QByteArray& recipe) {
     if (recipe.size() < 7) {
         return {};
@@ -149,8 +152,11 @@ QByteArray builtFrom(const QByteArray& recipe) {
     const quint8 flags = byte(3);
     const int slip = int(byte(4) % 5) - 2;
     const QByteArray rows = recipe.mid(7);
-    const qsizetype channels = colour == 6 ? 4 : 3;
-    qsizetype wanted = qsizetype(height) * (1 + qsizetype(width) * channels);
+    constexpr int depths[] = {1, 2, 4, 16};
+    const int depth = byte(2) & 0x40 ? depths[(byte(2) >> 4) & 3] : 8;
+    const qsizetype channels = colour == 6 ? 4 : colour == 2 ? 3 : colour == 4 ? 2 : 1;
+    const qsizetype rowBytes = (qsizetype(width) * channels * depth + 7) / 8;
+    qsizetype wanted = qsizetype(height) * (1 + rowBytes);
     if (flags & 0x10) {
         wanted += slip;
     }
@@ -162,7 +168,7 @@ QByteArray builtFrom(const QByteArray& recipe) {
     const QByteArray stream = qCompress(data, 1 + flags % 9).mid(4);
 
     QByteArray header = bigEndian32(width) + bigEndian32(height);
-    header += char(8);
+    header += char(depth);
     header += char(colour);
     header += QByteArray(3, '\0');
     QByteArray file = fuzz::literalBytes("\x89PNG\r\n\x1a\n") + pngChunk("IHDR", header);
@@ -176,6 +182,22 @@ QByteArray builtFrom(const QByteArray& recipe) {
     }
     if (flags & 0x04) {
         file += pngChunk("tEXt", fuzz::literalBytes("Software\0fuzz"));
+    }
+    const int levels = depth < 16 ? 1 << depth : 256;
+    const int colours = 1 + (byte(4) >> 3) % std::min(levels, 256);
+    if (colour == 3 || flags & 0x40) {
+        file += pngChunk("PLTE", rows.left(3 * colours).leftJustified(3 * colours, 'c'));
+    }
+    if (flags & 0x20) {
+        if (colour == 3) {
+            const int alphas = 1 + (byte(4) >> 2) % colours;
+            file += pngChunk("tRNS", rows.mid(3, alphas).leftJustified(alphas, 'a'));
+        } else if (colour == 0) {
+            const quint32 key = byte(1) % quint32(levels);
+            file += pngChunk("tRNS", bigEndian32(key).mid(2));
+        } else {
+            file += pngChunk("tRNS", rows.left(6).leftJustified(6, 'k'));
+        }
     }
     const qsizetype piece = flags & 0x08 ? 1 + byte(4) % 32 : std::max<qsizetype>(stream.size(), 1);
     for (qsizetype at = 0; at < stream.size(); at += piece) {
@@ -245,6 +267,28 @@ std::vector<fuzz::Seed> seeds() {
             recipe += char(i % 37 == 0 ? (i / 37) % 5 : (i * 13 + kind) % 256);
         }
         result.push_back({QStringLiteral("recipe-%1").arg(kind), recipe});
+    }
+    // Recipes of palette, grey and grey with alpha at each depth, with and
+    // without transparency; and of 16 bits, which the decoder leaves alone.
+    for (const quint8 type : {0x80, 0x83, 0x84}) {
+        for (const quint8 depthBits : {0x40, 0x50, 0x60, 0x00, 0x70}) {
+            for (const quint8 transparency : {0x00, 0x20}) {
+                QByteArray recipe;
+                recipe += char(9 + depthBits / 16);
+                recipe += char(5 + type % 4);
+                recipe += char(type | depthBits);
+                recipe += char(0x08 | transparency);
+                recipe += char(0xb7);
+                recipe += char(0);
+                recipe += char(0);
+                for (int i = 0; i < 150; ++i) {
+                    recipe += char(i % 31 == 0 ? (i / 31) % 5 : (i * 29 + type) % 256);
+                }
+                result.push_back(
+                    {QStringLiteral("kind-%1-%2-%3").arg(type).arg(depthBits).arg(transparency),
+                     recipe});
+            }
+        }
     }
     // Recipes with colour chunks: gamma alone, gamma with sRGB's points and
     // with wide ones, nudged points, profiles whole and damaged, sRGB beside
