@@ -85,15 +85,72 @@ QByteArray displayP3Profile() {
                  QByteArray("Display P3") + QByteArray(2, '\0') + qCompress(profile).mid(4));
 }
 
-struct Kind {
-    const char* name;
-    std::function<QByteArray()> make; // the file's bytes; empty when it cannot be made
-};
-
 const QImage& photo() {
     static const QImage image = bench::photoLike(5120, 2880).convertToFormat(QImage::Format_RGB32);
     return image;
 }
+
+// The photo as a palette image of `depth` bits (with alphas for half the
+// palette when `transparent`), or as grey, by Qt's writer.
+QByteArray indexedFile(int depth, bool transparent) {
+    const int colours = 1 << depth;
+    QImage image = photo().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QList<QRgb> table = image.colorTable();
+    table.resize(colours);
+    for (int i = 0; i < colours; ++i) {
+        const QRgb c = table[i];
+        table[i] = qRgba(qRed(c), qGreen(c), qBlue(c), transparent && i % 2 ? 128 : 255);
+    }
+    image.setColorTable(table);
+    // Indices beyond a small palette are folded into it.
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            line[x] = uchar(line[x] % colours);
+        }
+    }
+    if (depth == 1) {
+        image = image.convertToFormat(QImage::Format_Mono);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+QByteArray greyFile(bool withAlpha) {
+    const QImage grey = photo().convertToFormat(QImage::Format_Grayscale8);
+    if (!withAlpha) {
+        return withChunks(grey, {});
+    }
+    // Qt writes grey with alpha as RGBA; made here as grey and alpha rows by hand.
+    QByteArray raw;
+    for (int y = 0; y < grey.height(); ++y) {
+        raw += char(1); // Sub
+        const uchar* line = grey.constScanLine(y);
+        int leftG = 0;
+        int leftA = 0;
+        for (int x = 0; x < grey.width(); ++x) {
+            const int a = (x + y) % 256;
+            raw += char(line[x] - leftG);
+            raw += char(a - leftA);
+            leftG = line[x];
+            leftA = a;
+        }
+    }
+    QByteArray header = bigEndian32(quint32(grey.width())) + bigEndian32(quint32(grey.height()));
+    header += char(8);
+    header += char(4);
+    header += QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", qCompress(raw, 6).mid(4)) + chunk("IEND", {});
+}
+
+struct Kind {
+    const char* name;
+    std::function<QByteArray()> make; // the file's bytes; empty when it cannot be made
+};
 
 QByteArray magickFile() {
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
@@ -121,6 +178,12 @@ const std::vector<Kind>& kinds() {
          [] { return withChunks(photo(), gammaAndChromaticities()); }},
         {"rgb ICC profile 5120x2880", [] { return withChunks(photo(), displayP3Profile()); }},
         {"ImageMagick rgb 8000x5000", magickFile},
+        {"palette 8-bit 5120x2880", [] { return indexedFile(8, false); }},
+        {"palette 8-bit with alphas 5120x2880", [] { return indexedFile(8, true); }},
+        {"palette 4-bit 5120x2880", [] { return indexedFile(4, false); }},
+        {"palette 1-bit 5120x2880", [] { return indexedFile(1, false); }},
+        {"grey 8-bit 5120x2880", [] { return greyFile(false); }},
+        {"grey and alpha 8-bit 5120x2880", [] { return greyFile(true); }},
     };
     return all;
 }
