@@ -268,9 +268,9 @@ std::vector<fuzz::Seed> seeds() {
         }
         result.push_back({QStringLiteral("recipe-%1").arg(kind), recipe});
     }
-    // Recipes of palette, grey and grey with alpha at each depth, with and
-    // without transparency; and of 16 bits, which the decoder leaves alone.
-    for (const quint8 type : {0x80, 0x83, 0x84}) {
+    // Recipes of every colour type at each depth (those PNG does not allow
+    // among them), with and without transparency.
+    for (const quint8 type : {0x80, 0x82, 0x83, 0x84, 0x86}) {
         for (const quint8 depthBits : {0x40, 0x50, 0x60, 0x00, 0x70}) {
             for (const quint8 transparency : {0x00, 0x20}) {
                 QByteArray recipe;

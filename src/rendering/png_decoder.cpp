@@ -107,17 +107,19 @@ std::optional<Header> readHeader(Bytes body) {
     int channels = 0;
     switch (colour) {
     case kGrey:
+        channels = lowDepth || depth == 16 ? 1 : 0;
+        break;
     case kPalette:
         channels = lowDepth ? 1 : 0;
         break;
     case kRgb:
-        channels = depth == 8 ? 3 : 0;
+        channels = depth == 8 || depth == 16 ? 3 : 0;
         break;
     case kGreyAlpha:
-        channels = depth == 8 ? 2 : 0;
+        channels = depth == 8 || depth == 16 ? 2 : 0;
         break;
     case kRgba:
-        channels = depth == 8 ? 4 : 0;
+        channels = depth == 8 || depth == 16 ? 4 : 0;
         break;
     default:
         break;
@@ -212,7 +214,7 @@ std::optional<Layout> readLayout(Bytes file) {
             // (after it); anywhere else, and in any form libpng would ignore
             // or doubt, the file is left to Qt's reader.
             const bool greyKey =
-                colourType == kGrey && length == 2 && !afterData &&
+                colourType == kGrey && layout.header.depth < 16 && length == 2 && !afterData &&
                 (std::uint32_t(body[0]) << 8 | body[1]) < (1u << layout.header.depth);
             const bool alphas = colourType == kPalette && afterPalette && !afterData &&
                                 length >= 1 && length <= layout.palette.size() / 3;
@@ -371,15 +373,20 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     ColourTable table{};
     if (header.colour == kPalette) {
         table = paletteTable(layout->palette, layout->transparency, header.depth);
-    } else if (header.colour == kGrey) {
+    } else if (header.colour == kGrey && header.depth < 16) {
         std::optional<std::uint32_t> key;
         if (!layout->transparency.empty()) {
             key = std::uint32_t(layout->transparency[0]) << 8 | layout->transparency[1];
         }
         table = greyTable(header.depth, key);
     }
+    const int channels = header.bitsPerPixel / header.depth;
     auto toPixels = [&](const std::uint8_t* row, std::size_t y) {
         auto* out = reinterpret_cast<std::uint32_t*>(base + y * width * 4);
+        if (header.depth == 16) {
+            wideRowToPremultipliedArgb(row, out, std::size_t(width), channels);
+            return;
+        }
         switch (header.colour) {
         case kRgb:
             PngUnfilter::rowToPremultipliedArgb(row, out, std::size_t(width), 3);

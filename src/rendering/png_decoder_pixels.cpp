@@ -74,4 +74,53 @@ void greyAlphaRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out
     }
 }
 
+namespace {
+
+std::uint32_t sample16(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 8 | p[1];
+}
+
+// Rounded to the nearest of 256 levels (the compiler turns the division
+// into a multiplication).
+std::uint32_t to8(std::uint32_t v) {
+    return (v + 128) / 257;
+}
+
+std::uint32_t premultiplied16(std::uint32_t c, std::uint32_t a) {
+    const std::uint32_t v = c * a;
+    return (v + (v >> 16) + 0x8000) >> 16;
+}
+
+} // namespace
+
+void wideRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width,
+                                int channels) {
+    const std::size_t step = std::size_t(channels) * 2;
+    for (std::size_t x = 0; x < width; ++x, row += step) {
+        std::uint32_t r = sample16(row);
+        std::uint32_t g = r;
+        std::uint32_t b = r;
+        std::uint32_t a = 0xffff;
+        if (channels == 2) {
+            a = sample16(row + 2);
+        } else if (channels >= 3) {
+            g = sample16(row + 2);
+            b = sample16(row + 4);
+            if (channels == 4) {
+                a = sample16(row + 6);
+            }
+        }
+        if (a != 0xffff) {
+            if (a == 0) {
+                r = g = b = 0;
+            } else {
+                r = premultiplied16(r, a);
+                g = premultiplied16(g, a);
+                b = premultiplied16(b, a);
+            }
+        }
+        out[x] = to8(a) << 24 | to8(r) << 16 | to8(g) << 8 | to8(b);
+    }
+}
+
 } // namespace quibbet::PngDecoder

@@ -34,4 +34,11 @@ void indexedRowToArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t w
 void greyAlphaRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out,
                                      std::size_t width);
 
+// Writes `width` pixels of a row of 16-bit big-endian samples of
+// `channels` (1 grey, 2 grey and alpha, 3 RGB, 4 RGBA), reduced to 8 bits as
+// Qt reduces its 16-bit formats: alpha premultiplied at 16 bits first, then
+// every sample divided by 257 and rounded.
+void wideRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width,
+                                int channels);
+
 } // namespace quibbet::PngDecoder

@@ -251,6 +251,41 @@ TEST(PngDecoder, PaletteAndGreyImagesOfEveryDepthGiveQtsPixels) {
     expectSameAsQt(palette.bytes(), "palette with sRGB");
 }
 
+TEST(PngDecoder, SixteenBitSamplesReduceAsQtReducesThem) {
+    // Grey, grey and alpha, RGB and RGBA; pixels of 2 to 8 bytes go through
+    // every filter, Paeth rows in runs.
+    const std::function<int(int)> filters[] = {
+        [](int y) { return (y * 3 + 1) % 5; },
+        [](int y) { return y % 4 == 3 ? 2 : 4; },
+    };
+    unsigned seed = 300;
+    for (const int colour : {0, 2, 4, 6}) {
+        for (const int width : {1, 3, 4, 7, 16}) {
+            for (const auto& filterOf : filters) {
+                Png png = makePng(width, 8, colour, 16, filterOf, ++seed);
+                png.pieceSize = 13;
+                expectSameAsQt(png.bytes(), "16 bits, colour type " + std::to_string(colour) +
+                                                " width " + std::to_string(width));
+            }
+        }
+    }
+    // Alphas at and near both ends, where the premultiplication has its
+    // shortcuts.
+    QByteArray rows;
+    const quint16 alphas[] = {0, 1, 255, 256, 32768, 65279, 65534, 65535};
+    for (const quint16 alpha : alphas) {
+        rows += char(0);
+        for (const quint16 v : {quint16(0xffff), quint16(0x8001), quint16(0x00ff), alpha}) {
+            rows += char(v >> 8);
+            rows += char(v);
+        }
+    }
+    Png edges;
+    edges.ihdr = header(1, quint32(std::size(alphas)), 16, 6);
+    edges.stream = zlib(rows);
+    expectSameAsQt(edges.bytes(), "16-bit alphas at the ends");
+}
+
 TEST(PngDecoder, ReadsWhatQtWritesWithItsOwnFilterChoices) {
     std::mt19937 random(3);
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
@@ -515,6 +550,12 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
              Png p = indexed(8);
              p.ihdr = header(5, 3, 16, 3);
              return withChunks(p, palette4);
+         }()},
+        {"grey key at 16 bits",
+         [&] {
+             Png p = makePng(
+                 5, 3, 0, 16, [](int) { return 1; }, 9);
+             return withChunks(p, key(1));
          }()},
         {"grey and alpha of 4 bits",
          [&] {
