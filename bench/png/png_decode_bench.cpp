@@ -184,6 +184,12 @@ const std::vector<Kind>& kinds() {
         {"palette 1-bit 5120x2880", [] { return indexedFile(1, false); }},
         {"grey 8-bit 5120x2880", [] { return greyFile(false); }},
         {"grey and alpha 8-bit 5120x2880", [] { return greyFile(true); }},
+        {"rgb 16-bit 5120x2880",
+         [] { return withChunks(photo().convertToFormat(QImage::Format_RGBX64), {}); }},
+        {"rgba 16-bit 5120x2880",
+         [] { return withChunks(photo().convertToFormat(QImage::Format_RGBA64), {}); }},
+        {"grey 16-bit 5120x2880",
+         [] { return withChunks(photo().convertToFormat(QImage::Format_Grayscale16), {}); }},
     };
     return all;
 }
