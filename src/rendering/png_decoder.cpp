@@ -1,6 +1,8 @@
 #include "rendering/png_decoder.h"
 
 #include "rendering/bulk_memory.h"
+#include "rendering/png_decoder_colour_space.h"
+#include "rendering/png_decoder_pixels.h"
 #include "rendering/png_unfilter.h"
 
 #include <libdeflate.h>
@@ -39,11 +41,14 @@ constexpr std::uint32_t kIEND = chunkType("IEND");
 constexpr std::uint32_t kPLTE = chunkType("PLTE");
 constexpr std::uint32_t kSRGB = chunkType("sRGB");
 constexpr std::uint32_t kPHYS = chunkType("pHYs");
+constexpr std::uint32_t kGAMA = chunkType("gAMA");
+constexpr std::uint32_t kCHRM = chunkType("cHRM");
+constexpr std::uint32_t kICCP = chunkType("iCCP");
+constexpr std::uint32_t kTRNS = chunkType("tRNS");
 
 // Chunks that change what the pixels mean or where they go: files with them
 // are left to Qt's reader.
-constexpr std::uint32_t kDeclined[] = {chunkType("tRNS"), chunkType("gAMA"), chunkType("cHRM"),
-                                       chunkType("iCCP"), chunkType("eXIf")};
+constexpr std::uint32_t kDeclined[] = {chunkType("eXIf")};
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
@@ -58,17 +63,25 @@ bool isCritical(std::uint32_t type) {
     return (type & 0x20000000u) == 0;
 }
 
+enum ColourType : std::uint8_t { kGrey = 0, kRgb = 2, kPalette = 3, kGreyAlpha = 4, kRgba = 6 };
+
 struct Header {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    int bytesPerPixel = 0;
+    int depth = 0;
+    ColourType colour = kRgb;
+    int bitsPerPixel = 0;
+    // The distance the row filters look back, at least a byte.
+    int filterBytes() const { return bitsPerPixel < 8 ? 1 : bitsPerPixel / 8; }
 };
 
 struct Layout {
     Header header;
     std::size_t firstData = 0; // where the first IDAT chunk starts
     std::uint64_t dataBytes = 0;
-    bool sRGB = false;
+    ColourChunks colour;
+    Bytes palette;
+    Bytes transparency; // the tRNS body
     bool seenResolution = false;
     bool resolutionInMetres = false;
     std::uint32_t dotsPerMeterX = 0;
@@ -87,16 +100,36 @@ std::optional<Header> readHeader(Bytes body) {
     const bool plain =
         body[10] == 0 && body[11] == 0 && body[12] == 0; // deflate, adaptive, progressive
     if (header.width == 0 || header.height == 0 || header.width > kMaxChunkLength ||
-        header.height > kMaxChunkLength || depth != 8 || !plain) {
+        header.height > kMaxChunkLength || !plain) {
         return std::nullopt;
     }
-    if (colour == 2) {
-        header.bytesPerPixel = 3;
-    } else if (colour == 6) {
-        header.bytesPerPixel = 4;
-    } else {
+    const bool lowDepth = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    int channels = 0;
+    switch (colour) {
+    case kGrey:
+        channels = lowDepth || depth == 16 ? 1 : 0;
+        break;
+    case kPalette:
+        channels = lowDepth ? 1 : 0;
+        break;
+    case kRgb:
+        channels = depth == 8 || depth == 16 ? 3 : 0;
+        break;
+    case kGreyAlpha:
+        channels = depth == 8 || depth == 16 ? 2 : 0;
+        break;
+    case kRgba:
+        channels = depth == 8 || depth == 16 ? 4 : 0;
+        break;
+    default:
+        break;
+    }
+    if (channels == 0) {
         return std::nullopt;
     }
+    header.depth = depth;
+    header.colour = ColourType(colour);
+    header.bitsPerPixel = channels * depth;
     return header;
 }
 
@@ -111,6 +144,7 @@ std::optional<Layout> readLayout(Bytes file) {
     bool haveHeader = false;
     bool inData = false;
     bool afterData = false;
+    bool afterPalette = false;
     std::size_t at = sizeof kSignature;
     while (true) {
         if (file.size() - at < 12) {
@@ -144,6 +178,7 @@ std::optional<Layout> readLayout(Bytes file) {
             haveHeader = true;
             continue;
         }
+        const ColourType colourType = layout.header.colour;
         if (type == kIDAT) {
             if (afterData) {
                 return std::nullopt; // image data split by other chunks
@@ -162,11 +197,32 @@ std::optional<Layout> readLayout(Bytes file) {
             if (!afterData) {
                 return std::nullopt;
             }
+            // A palette image needs its palette before the data, and libpng
+            // checks a grey image's profile against rules of its own.
+            if ((colourType == kPalette && layout.palette.empty()) ||
+                ((colourType == kGrey || colourType == kGreyAlpha) && layout.colour.iccProfile)) {
+                return std::nullopt;
+            }
             return layout;
         }
         if (type == kIHDR ||
             std::find(std::begin(kDeclined), std::end(kDeclined), type) != std::end(kDeclined)) {
             return std::nullopt;
+        }
+        if (type == kTRNS) {
+            // A transparency key for grey samples, or alphas for the palette
+            // (after it); anywhere else, and in any form libpng would ignore
+            // or doubt, the file is left to Qt's reader.
+            const bool greyKey =
+                colourType == kGrey && layout.header.depth < 16 && length == 2 && !afterData &&
+                (std::uint32_t(body[0]) << 8 | body[1]) < (1u << layout.header.depth);
+            const bool alphas = colourType == kPalette && afterPalette && !afterData &&
+                                length >= 1 && length <= layout.palette.size() / 3;
+            if (!layout.transparency.empty() || (!greyKey && !alphas)) {
+                return std::nullopt;
+            }
+            layout.transparency = body;
+            continue;
         }
         if (afterData) {
             // Only ancillary chunks that other readers accept anywhere (text,
@@ -176,11 +232,40 @@ std::optional<Layout> readLayout(Bytes file) {
             }
             continue;
         }
-        if (type == kSRGB) {
-            if (length != 1 || body[0] > 3 || layout.sRGB) { // four rendering intents
+        if (type == kSRGB || type == kGAMA || type == kCHRM || type == kICCP) {
+            // libpng ignores colour chunks after the palette and drops them
+            // all for a second one of a kind: such files go to Qt's reader.
+            if (afterPalette) {
                 return std::nullopt;
             }
-            layout.sRGB = true;
+            ColourChunks& colour = layout.colour;
+            if (type == kSRGB) {
+                if (length != 1 || body[0] > 3 || colour.sRGB) { // four rendering intents
+                    return std::nullopt;
+                }
+                colour.sRGB = true;
+            } else {
+                auto& slot = type == kGAMA   ? colour.gamma
+                             : type == kCHRM ? colour.chromaticities
+                                             : colour.iccProfile;
+                if (slot) {
+                    return std::nullopt;
+                }
+                slot = body;
+            }
+        } else if (type == kPLTE) {
+            if (afterPalette) {
+                return std::nullopt; // libpng stops at a second palette
+            }
+            if (colourType == kPalette) {
+                if (length == 0 || length % 3 != 0 || length / 3 > (1u << layout.header.depth)) {
+                    return std::nullopt;
+                }
+                layout.palette = body;
+            } else if (colourType == kGrey || colourType == kGreyAlpha) {
+                return std::nullopt; // libpng frowns on a palette for grey
+            }
+            afterPalette = true;
         } else if (type == kPHYS) {
             if (length != 9 || layout.seenResolution) {
                 return std::nullopt;
@@ -191,7 +276,7 @@ std::optional<Layout> readLayout(Bytes file) {
                 layout.dotsPerMeterX = bigEndian32(body.data());
                 layout.dotsPerMeterY = bigEndian32(body.data() + 4);
             }
-        } else if (isCritical(type) && type != kPLTE) {
+        } else if (isCritical(type)) {
             return std::nullopt; // a critical chunk nobody here knows
         }
         // A suggested palette and every other ancillary chunk leave the
@@ -229,6 +314,11 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     if (!layout) {
         return std::nullopt;
     }
+    // Read before the image data is gathered over the chunks in front of it.
+    const std::optional<QColorSpace> colourSpace = colourSpaceOf(layout->colour);
+    if (!colourSpace) {
+        return std::nullopt;
+    }
     const Header& header = layout->header;
     const std::uint64_t width = header.width;
     const std::uint64_t height = header.height;
@@ -239,7 +329,7 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
         height > std::uint64_t(std::numeric_limits<int>::max())) {
         return std::nullopt;
     }
-    const std::uint64_t rowBytes = width * std::uint64_t(header.bytesPerPixel);
+    const std::uint64_t rowBytes = (width * std::uint64_t(header.bitsPerPixel) + 7) / 8;
     const std::uint64_t filteredBytes = height * (rowBytes + 1);
     if (filteredBytes > layout->dataBytes * kMaxInflateRatio + 1024) {
         return std::nullopt;
@@ -275,27 +365,56 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     }
 
     const std::size_t rowLength = std::size_t(rowBytes);
+    const int filterBytes = header.filterBytes();
     std::vector<std::uint8_t> rows(3 * (rowLength + slack), 0);
     std::uint8_t* previous = rows.data();
     std::uint8_t* current = previous + rowLength + slack;
     std::uint8_t* next = current + rowLength + slack;
+    ColourTable table{};
+    if (header.colour == kPalette) {
+        table = paletteTable(layout->palette, layout->transparency, header.depth);
+    } else if (header.colour == kGrey && header.depth < 16) {
+        std::optional<std::uint32_t> key;
+        if (!layout->transparency.empty()) {
+            key = std::uint32_t(layout->transparency[0]) << 8 | layout->transparency[1];
+        }
+        table = greyTable(header.depth, key);
+    }
+    const int channels = header.bitsPerPixel / header.depth;
     auto toPixels = [&](const std::uint8_t* row, std::size_t y) {
-        PngUnfilter::rowToPremultipliedArgb(row,
-                                            reinterpret_cast<std::uint32_t*>(base + y * width * 4),
-                                            std::size_t(width), header.bytesPerPixel);
+        auto* out = reinterpret_cast<std::uint32_t*>(base + y * width * 4);
+        if (header.depth == 16) {
+            wideRowToPremultipliedArgb(row, out, std::size_t(width), channels);
+            return;
+        }
+        switch (header.colour) {
+        case kRgb:
+            PngUnfilter::rowToPremultipliedArgb(row, out, std::size_t(width), 3);
+            break;
+        case kRgba:
+            PngUnfilter::rowToPremultipliedArgb(row, out, std::size_t(width), 4);
+            break;
+        case kGreyAlpha:
+            greyAlphaRowToPremultipliedArgb(row, out, std::size_t(width));
+            break;
+        case kGrey:
+        case kPalette:
+            indexedRowToArgb(row, out, std::size_t(width), header.depth, table);
+            break;
+        }
     };
     for (std::size_t y = 0; y < height;) {
         const std::uint8_t* row = filtered + y * (rowLength + 1);
         // Both rows are read before either becomes pixels.
         if (y + 1 < height && PngUnfilter::reconstructPaethPair(row, previous, current, next,
-                                                                rowLength, header.bytesPerPixel)) {
+                                                                rowLength, filterBytes)) {
             toPixels(current, y);
             toPixels(next, y + 1);
             std::swap(previous, next);
             y += 2;
             continue;
         }
-        if (!PngUnfilter::reconstructRow(row, previous, current, rowLength, header.bytesPerPixel)) {
+        if (!PngUnfilter::reconstructRow(row, previous, current, rowLength, filterBytes)) {
             return std::nullopt;
         }
         toPixels(current, y);
@@ -308,8 +427,8 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     if (image.isNull()) {
         return std::nullopt;
     }
-    if (layout->sRGB) {
-        image.setColorSpace(QColorSpace::SRgb);
+    if (colourSpace->isValid()) {
+        image.setColorSpace(*colourSpace);
     }
     // As Qt's reader does: each axis on its own (QImage ignores a zero), the
     // file's unsigned value taken as an int.

@@ -15,9 +15,12 @@ struct Limits {
     std::int64_t maxBytes = 0;
 };
 
-// A fast reader for the PNGs screenshot tools write: 8-bit RGB or RGBA, not
-// interlaced, with no chunk that would change the colours (transparency
-// key, gamma, chromaticities, ICC profile) or the orientation. The joined
+// A fast reader for the PNGs screenshot and image tools write: RGB and RGBA
+// of 8 or 16 bits, grey of any depth, grey with alpha, palettes of any
+// depth; not interlaced, with no orientation and no transparency key for
+// RGB or 16-bit grey. Colour chunks (sRGB, gamma, chromaticities, an ICC
+// profile) give the picture the colour space Qt's reader would; the pixels
+// stay as stored. The joined
 // image data is inflated in one call straight into the picture's memory and
 // the row filters are undone with vector code.
 //

@@ -180,6 +180,25 @@ bool reconstructRow(const std::uint8_t* filtered, const std::uint8_t* previous, 
                     std::size_t rowBytes, int bytesPerPixel) {
     const std::uint8_t type = filtered[0];
     const std::uint8_t* in = filtered + 1;
+    if (bytesPerPixel > 4 && type <= kPaeth) {
+        // Pixels of 16-bit RGB or RGBA do not fit the four-byte registers.
+        switch (type) {
+        case kSub:
+            subScalar(in, row, rowBytes, bytesPerPixel);
+            return true;
+        case kUp:
+            upScalar(in, previous, row, 0, rowBytes);
+            return true;
+        case kAverage:
+            averageScalar(in, previous, row, rowBytes, bytesPerPixel);
+            return true;
+        case kPaeth:
+            paethScalar(in, previous, row, rowBytes, bytesPerPixel);
+            return true;
+        default:
+            break;
+        }
+    }
     switch (type) {
     case kNone:
         std::memcpy(row, in, rowBytes);
@@ -221,7 +240,7 @@ bool reconstructPaethPair(const std::uint8_t* filtered, const std::uint8_t* prev
                           int bytesPerPixel) {
 #if defined(__SSE2__)
     const std::uint8_t* second = filtered + rowBytes + 1;
-    if (filtered[0] != kPaeth || second[0] != kPaeth) {
+    if (bytesPerPixel > 4 || filtered[0] != kPaeth || second[0] != kPaeth) {
         return false;
     }
     paethPairVector(filtered + 1, second + 1, previous, row, nextRow, rowBytes, bytesPerPixel);

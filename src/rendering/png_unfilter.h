@@ -4,7 +4,9 @@
 #include <cstdint>
 
 // Undoing PNG row filters and turning reconstructed rows into Qt's 32-bit
-// premultiplied pixels, for 8-bit samples of 3 (RGB) or 4 (RGBA) bytes.
+// premultiplied pixels, for 8-bit samples of 3 (RGB) or 4 (RGBA) bytes. The
+// filters also take pixels of 1 and 2 bytes (and of 6 and 8, a byte at a
+// time).
 namespace quibbet::PngUnfilter {
 
 // Bytes past the end of a row that the functions below may read or write:

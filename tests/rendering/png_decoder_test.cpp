@@ -102,6 +102,26 @@ Png makePng(int width, int height, int channels, const std::function<int(int)>& 
     return png;
 }
 
+// Random samples of any colour type (0 grey, 2 RGB, 3 palette, 4 grey and
+// alpha, 6 RGBA) and bit depth, in rows of the filter type `filterOf` gives.
+Png makePng(int width, int height, int colour, int depth, const std::function<int(int)>& filterOf,
+            unsigned seed) {
+    const int channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const int bits = channels * depth;
+    const int rowBytes = (width * bits + 7) / 8;
+    const int step = std::max(1, bits / 8); // how far the filters look back
+    const auto raw = samples(rowBytes / step, height, step, seed);
+    Png png;
+    png.ihdr = header(quint32(width), quint32(height), depth, colour);
+    png.stream = zlib(filtered(raw, rowBytes / step, height, step, filterOf));
+    return png;
+}
+
+QByteArray randomBytes(int count, unsigned seed) {
+    const auto bytes = samples(count, 1, 1, seed);
+    return {reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())};
+}
+
 // What the editor had before: Qt's reader, then the model's pixel format.
 QImage qtReads(const QByteArray& bytes) {
     QBuffer buffer;
@@ -127,8 +147,30 @@ void expectSameAsQt(const QByteArray& bytes, const std::string& what) {
         }
     }
     EXPECT_EQ(ours->colorSpace(), theirs.colorSpace()) << what;
+    EXPECT_EQ(ours->colorSpace().isValid(), theirs.colorSpace().isValid()) << what;
+    EXPECT_EQ(ours->colorSpace().description(), theirs.colorSpace().description()) << what;
     EXPECT_EQ(ours->dotsPerMeterX(), theirs.dotsPerMeterX()) << what;
     EXPECT_EQ(ours->dotsPerMeterY(), theirs.dotsPerMeterY()) << what;
+}
+
+QByteArray gammaChunk(quint32 gamma) {
+    return pngChunk("gAMA", bigEndian32(gamma));
+}
+
+// White, red, green and blue, x then y, in units of 1/100000.
+QByteArray chromaticitiesChunk(const std::array<quint32, 8>& values) {
+    QByteArray body;
+    for (const quint32 v : values) {
+        body += bigEndian32(v);
+    }
+    return pngChunk("cHRM", body);
+}
+
+constexpr std::array<quint32, 8> kSrgbPoints = {31270, 32900, 64000, 33000,
+                                                30000, 60000, 15000, 6000};
+
+QByteArray profileChunk(const QByteArray& name, const QByteArray& profile) {
+    return pngChunk("iCCP", name + QByteArray(2, '\0') + zlib(profile));
 }
 
 TEST(PngDecoder, EveryFilterOnEveryWidthGivesQtsPixels) {
@@ -157,6 +199,91 @@ TEST(PngDecoder, EveryFilterOnEveryWidthGivesQtsPixels) {
             }
         }
     }
+}
+
+TEST(PngDecoder, PaletteAndGreyImagesOfEveryDepthGiveQtsPixels) {
+    // Widths that end rows inside a byte; palettes shorter than the depth
+    // allows, so that samples point past them; alphas for part of a palette;
+    // every grey value made transparent in turn.
+    const std::function<int(int)> mixed = [](int y) { return (y * 3 + 1) % 5; };
+    const std::function<int(int)> paeth = [](int y) { return y % 4 == 3 ? 1 : 4; };
+    unsigned seed = 100;
+    for (const int depth : {1, 2, 4, 8}) {
+        const int levels = 1 << depth;
+        for (const int width : {1, 3, 5, 8, 9, 17, 33}) {
+            const std::function<int(int)>& filterOf = width % 2 == 0 ? paeth : mixed;
+            const std::string size =
+                " depth " + std::to_string(depth) + " width " + std::to_string(width);
+            const int colours[] = {levels, std::max(1, levels / 2 - 1), 1};
+            for (const int count : colours) {
+                for (const int alphas : {0, 1, (count + 1) / 2, count}) {
+                    Png png = makePng(width, 7, 3, depth, filterOf, ++seed);
+                    png.beforeData = pngChunk("PLTE", randomBytes(3 * count, seed));
+                    if (alphas > 0) {
+                        png.beforeData += pngChunk("tRNS", randomBytes(alphas, seed + 1));
+                    }
+                    expectSameAsQt(png.bytes(), "palette of " + std::to_string(count) + " with " +
+                                                    std::to_string(alphas) + " alphas" + size);
+                }
+            }
+            for (int key = -1; key < levels; key += std::max(1, levels / 5)) {
+                Png png = makePng(width, 7, 0, depth, filterOf, ++seed);
+                if (key >= 0) {
+                    png.beforeData =
+                        pngChunk("tRNS", QByteArray(1, char(key >> 8)) + QByteArray(1, char(key)));
+                }
+                expectSameAsQt(png.bytes(), "grey, transparent " + std::to_string(key) + size);
+            }
+        }
+    }
+    for (const int width : {1, 2, 7, 16, 17}) {
+        Png png = makePng(width, 9, 4, 8, mixed, ++seed);
+        png.pieceSize = 11;
+        expectSameAsQt(png.bytes(), "grey and alpha width " + std::to_string(width));
+    }
+    // Colour chunks mean the same on grey and palette images.
+    Png grey = makePng(6, 5, 0, 4, mixed, ++seed);
+    grey.beforeData = gammaChunk(45455) + chromaticitiesChunk(kSrgbPoints);
+    expectSameAsQt(grey.bytes(), "grey with gamma and points");
+    Png palette = makePng(6, 5, 3, 2, mixed, ++seed);
+    palette.beforeData =
+        pngChunk("sRGB", QByteArray(1, '\0')) + pngChunk("PLTE", randomBytes(9, seed));
+    expectSameAsQt(palette.bytes(), "palette with sRGB");
+}
+
+TEST(PngDecoder, SixteenBitSamplesReduceAsQtReducesThem) {
+    // Grey, grey and alpha, RGB and RGBA; pixels of 2 to 8 bytes go through
+    // every filter, Paeth rows in runs.
+    const std::function<int(int)> filters[] = {
+        [](int y) { return (y * 3 + 1) % 5; },
+        [](int y) { return y % 4 == 3 ? 2 : 4; },
+    };
+    unsigned seed = 300;
+    for (const int colour : {0, 2, 4, 6}) {
+        for (const int width : {1, 3, 4, 7, 16}) {
+            for (const auto& filterOf : filters) {
+                Png png = makePng(width, 8, colour, 16, filterOf, ++seed);
+                png.pieceSize = 13;
+                expectSameAsQt(png.bytes(), "16 bits, colour type " + std::to_string(colour) +
+                                                " width " + std::to_string(width));
+            }
+        }
+    }
+    // Alphas at and near both ends, where the premultiplication has its
+    // shortcuts.
+    QByteArray rows;
+    const quint16 alphas[] = {0, 1, 255, 256, 32768, 65279, 65534, 65535};
+    for (const quint16 alpha : alphas) {
+        rows += char(0);
+        for (const quint16 v : {quint16(0xffff), quint16(0x8001), quint16(0x00ff), alpha}) {
+            rows += char(v >> 8);
+            rows += char(v);
+        }
+    }
+    Png edges;
+    edges.ihdr = header(1, quint32(std::size(alphas)), 16, 6);
+    edges.stream = zlib(rows);
+    expectSameAsQt(edges.bytes(), "16-bit alphas at the ends");
 }
 
 TEST(PngDecoder, ReadsWhatQtWritesWithItsOwnFilterChoices) {
@@ -221,6 +348,53 @@ TEST(PngDecoder, KeepsColourSpaceAndResolutionAsQtReadsThem) {
     }
 }
 
+TEST(PngDecoder, ColourChunksGiveQtsColourSpace) {
+    const QByteArray srgb = pngChunk("sRGB", QByteArray(1, '\1'));
+    const QByteArray displayP3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    const QByteArray adobe = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    const QByteArray proPhoto = QColorSpace(QColorSpace::ProPhotoRgb).iccProfile();
+    ASSERT_FALSE(displayP3.isEmpty());
+    const struct {
+        const char* what;
+        QByteArray chunks;
+    } cases[] = {
+        {"gamma alone", gammaChunk(45455)},
+        {"linear gamma", gammaChunk(100000)},
+        {"gamma 1.8", gammaChunk(55556)},
+        {"gamma and sRGB points, as image tools write them",
+         gammaChunk(45455) + chromaticitiesChunk(kSrgbPoints)},
+        {"points before gamma, wide primaries",
+         chromaticitiesChunk({31270, 32900, 68000, 32000, 26500, 69000, 15000, 6000}) +
+             gammaChunk(45455)},
+        {"points of a D65 white shifted off sRGB",
+         chromaticitiesChunk({34567, 35850, 64000, 33000, 30000, 60000, 15000, 6000}) +
+             gammaChunk(50000)},
+        {"points alone", chromaticitiesChunk(kSrgbPoints)},
+        {"sRGB with its gamma and points",
+         srgb + gammaChunk(45455) + chromaticitiesChunk(kSrgbPoints)},
+        {"sRGB after its points",
+         chromaticitiesChunk({31270, 32900, 64030, 33000, 30000, 60000, 15000, 5980}) + srgb},
+        {"sRGB with a gamma that disagrees, before", gammaChunk(100000) + srgb},
+        {"sRGB with a gamma that disagrees, after", srgb + gammaChunk(100000)},
+        {"profile: display P3", profileChunk("Display P3", displayP3)},
+        {"profile: Adobe RGB", profileChunk("a", adobe)},
+        {"profile: ProPhoto", profileChunk("ProPhoto RGB", proPhoto)},
+        {"profile: sRGB",
+         profileChunk("sRGB IEC61966-2.1", QColorSpace(QColorSpace::SRgb).iccProfile())},
+    };
+    unsigned seed = 20;
+    for (const auto& c : cases) {
+        for (const int channels : {3, 4}) {
+            Png png = makePng(
+                7, 5, channels, [](int y) { return y % 5; }, ++seed);
+            png.beforeData = pngChunk("tEXt", "Software\0x"_qba) + c.chunks;
+            png.pieceSize = 20;
+            expectSameAsQt(png.bytes(),
+                           std::string(c.what) + " channels " + std::to_string(channels));
+        }
+    }
+}
+
 TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
     const Png good = makePng(5, 3, 4, [](int y) { return y % 5; });
     const QByteArray bytes = good.bytes();
@@ -249,8 +423,8 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
         {"IDAT byte", flipped(idatCrc - 2)},
         {"no IEND", bytes.left(bytes.size() - 12)},
         {"16 bits", with([](Png& p) { p.ihdr = header(5, 3, 16, 6); })},
-        {"palette", with([](Png& p) { p.ihdr = header(5, 3, 8, 3); })},
-        {"grey", with([](Png& p) { p.ihdr = header(5, 3, 8, 0); })},
+        {"palette without its palette", with([](Png& p) { p.ihdr = header(5, 3, 8, 3); })},
+        {"grey with the data of RGBA", with([](Png& p) { p.ihdr = header(5, 3, 8, 0); })},
         {"interlaced", with([](Png& p) { p.ihdr = header(5, 3, 8, 6, 1); })},
         {"zero width", with([](Png& p) { p.ihdr = header(0, 3); })},
         {"unknown compression", with([](Png& p) { p.ihdr[10] = 1; })},
@@ -263,7 +437,6 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
          })},
         {"transparency key",
          with([](Png& p) { p.beforeData = pngChunk("tRNS", QByteArray(6, 0)); })},
-        {"gamma", with([](Png& p) { p.beforeData = pngChunk("gAMA", bigEndian32(45455)); })},
         {"chromaticities",
          with([](Png& p) { p.beforeData = pngChunk("cHRM", QByteArray(32, 1)); })},
         {"ICC profile", with([](Png& p) { p.beforeData = pngChunk("iCCP", "p\0\0x"_qba); })},
@@ -283,6 +456,132 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(PngDecoder::decode(c.file, kRoomy).has_value()) << c.what;
+    }
+
+    // Colour chunks that libpng weighs against each other, doubts or
+    // ignores: declined rather than second-guessed.
+    const QByteArray srgb = pngChunk("sRGB", QByteArray(1, '\0'));
+    const QByteArray profile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    QByteArray shortProfile = profile;
+    shortProfile.chop(4);
+    QByteArray foreignClass = profile;
+    foreignClass.replace(12, 4, "link");
+    const auto chroma = [](const std::array<quint32, 8>& v) { return chromaticitiesChunk(v); };
+    const struct {
+        const char* what;
+        QByteArray chunks;
+    } colourCases[] = {
+        {"gamma zero", gammaChunk(0)},
+        {"gamma too small", gammaChunk(15)},
+        {"gamma too large", gammaChunk(625000001)},
+        {"gamma of three bytes", pngChunk("gAMA", QByteArray(3, 1))},
+        {"two gammas", gammaChunk(45455) + gammaChunk(45455)},
+        {"two sets of points", chroma(kSrgbPoints) + chroma(kSrgbPoints)},
+        {"gamma after a palette", pngChunk("PLTE", QByteArray(6, 0)) + gammaChunk(45455)},
+        {"sRGB after a palette", pngChunk("PLTE", QByteArray(6, 0)) + srgb},
+        {"two palettes", pngChunk("PLTE", QByteArray(6, 0)) + pngChunk("PLTE", QByteArray(6, 0))},
+        {"points on a line",
+         chroma({31270, 32900, 60000, 30000, 40000, 35000, 20000, 25000}) + gammaChunk(45455)},
+        {"white outside the primaries",
+         chroma({70000, 25000, 64000, 33000, 30000, 60000, 15000, 6000}) + gammaChunk(45455)},
+        {"point beyond the spectrum",
+         chroma({31270, 32900, 64000, 33000, 30000, 80000, 15000, 6000}) + gammaChunk(45455)},
+        {"points that contradict sRGB",
+         srgb + chroma({31270, 32900, 68000, 32000, 26500, 69000, 15000, 6000})},
+        {"profile beside sRGB", profileChunk("p", profile) + srgb},
+        {"profile beside a gamma", gammaChunk(45455) + profileChunk("p", profile)},
+        {"two profiles", profileChunk("p", profile) + profileChunk("p", profile)},
+        {"profile without a name", profileChunk("", profile)},
+        {"profile shorter than it says", profileChunk("p", shortProfile)},
+        {"profile of a device link", profileChunk("p", foreignClass)},
+        {"profile of grey",
+         profileChunk("p", QColorSpace(QColorSpace::SRgb).iccProfile().replace(16, 4, "GRAY"))},
+        {"profile with bytes after its stream",
+         pngChunk("iCCP", "p\0\0"_qba + zlib(profile) + QByteArray(1, 0))},
+        {"profile compressed another way", pngChunk("iCCP", "p\0\1"_qba + zlib(profile))},
+    };
+    // Palettes, transparency and depths in forms libpng refuses, doubts or
+    // ignores.
+    const QByteArray palette4 = pngChunk("PLTE", QByteArray(12, 'p'));
+    const auto grey = [](int depth) {
+        return makePng(
+            5, 3, 0, depth, [](int) { return 1; }, 9);
+    };
+    const auto indexed = [](int depth) {
+        return makePng(
+            5, 3, 3, depth, [](int) { return 1; }, 9);
+    };
+    const auto withChunks = [](Png png, const QByteArray& chunks) {
+        png.beforeData = chunks;
+        return png.bytes();
+    };
+    const auto key = [](quint16 v) {
+        return pngChunk("tRNS", QByteArray(1, char(v >> 8)) + QByteArray(1, char(v)));
+    };
+    const struct {
+        const char* what;
+        QByteArray file;
+    } kindCases[] = {
+        {"alphas before the palette", withChunks(indexed(2), pngChunk("tRNS", "ab") + palette4)},
+        {"more alphas than colours", withChunks(indexed(2), palette4 + pngChunk("tRNS", "abcde"))},
+        {"no alphas", withChunks(indexed(2), palette4 + pngChunk("tRNS", {}))},
+        {"two sets of alphas",
+         withChunks(indexed(2), palette4 + pngChunk("tRNS", "a") + pngChunk("tRNS", "a"))},
+        {"more colours than the depth allows",
+         withChunks(indexed(1), pngChunk("PLTE", QByteArray(9, 'p')))},
+        {"palette of a broken triple",
+         withChunks(indexed(8), pngChunk("PLTE", QByteArray(10, 'p')))},
+        {"empty palette", withChunks(indexed(8), pngChunk("PLTE", {}))},
+        {"palette in a grey image", withChunks(grey(8), palette4)},
+        {"grey key beyond the depth", withChunks(grey(2), key(4))},
+        {"grey key of one byte", withChunks(grey(8), pngChunk("tRNS", "a"))},
+        {"two grey keys", withChunks(grey(8), key(1) + key(1))},
+        {"profile in a grey image",
+         withChunks(grey(8), profileChunk("p", QColorSpace(QColorSpace::SRgb).iccProfile()))},
+        {"key for RGB", withChunks(makePng(
+                                       5, 3, 2, 8, [](int) { return 1; }, 9),
+                                   pngChunk("tRNS", QByteArray(6, 1)))},
+        {"key beside alpha", withChunks(makePng(
+                                            5, 3, 4, 8, [](int) { return 1; }, 9),
+                                        key(1))},
+        {"grey of 3 bits", withChunks(grey(2), {}).replace(24, 1, "\x03")},
+        {"palette of 16 bits",
+         [&] {
+             Png p = indexed(8);
+             p.ihdr = header(5, 3, 16, 3);
+             return withChunks(p, palette4);
+         }()},
+        {"grey key at 16 bits",
+         [&] {
+             Png p = makePng(
+                 5, 3, 0, 16, [](int) { return 1; }, 9);
+             return withChunks(p, key(1));
+         }()},
+        {"grey and alpha of 4 bits",
+         [&] {
+             Png p = grey(8);
+             p.ihdr = header(5, 3, 4, 4);
+             return p.bytes();
+         }()},
+        {"RGB of 4 bits",
+         [&] {
+             Png p = grey(8);
+             p.ihdr = header(5, 3, 4, 2);
+             return p.bytes();
+         }()},
+    };
+    for (const auto& c : kindCases) {
+        EXPECT_FALSE(PngDecoder::decode(c.file, kRoomy).has_value()) << c.what;
+    }
+    Png keyAfterData = grey(8);
+    keyAfterData.afterData = key(1);
+    EXPECT_FALSE(PngDecoder::decode(keyAfterData.bytes(), kRoomy).has_value())
+        << "key after the data";
+
+    for (const auto& c : colourCases) {
+        Png png = good;
+        png.beforeData = c.chunks;
+        EXPECT_FALSE(PngDecoder::decode(png.bytes(), kRoomy).has_value()) << c.what;
     }
 
     // A chunk between two IDAT chunks.

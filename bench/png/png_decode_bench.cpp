@@ -1,0 +1,272 @@
+// Opening PNGs of each kind the fast decoder takes, beside Qt's reader
+// followed by the conversion the editor's model makes (what opening cost
+// before the decoder): 5120 x 2880 photo-like pictures, and, where
+// ImageMagick's `convert` is installed, an 8000 x 5000 picture it wrote (it
+// adds gamma and chromaticity chunks, as many image tools do).
+//
+// Run with --benchmark_repetitions=5 for the spread over rounds.
+
+#include "rendering/png_decoder.h"
+
+#include "bench_images.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace quibbet;
+
+constexpr PngDecoder::Limits kLimits{.maxPixels = qint64(1) << 28, .maxBytes = qint64(1) << 32};
+
+quint32 crc32(const QByteArray& bytes) {
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xffffffffu;
+    for (const char byte : bytes) {
+        c = table[(c ^ quint8(byte)) & 0xff] ^ (c >> 8);
+    }
+    return c ^ 0xffffffffu;
+}
+
+QByteArray bigEndian32(quint32 v) {
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return {bytes, 4};
+}
+
+QByteArray chunk(const char* type, const QByteArray& body) {
+    const QByteArray typed = QByteArray(type) + body;
+    return bigEndian32(quint32(body.size())) + typed + bigEndian32(crc32(typed));
+}
+
+// Qt's writer's file with `chunks` put straight after the header.
+QByteArray withChunks(const QImage& image, const QByteArray& chunks) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes.insert(8 + 25, chunks);
+}
+
+QByteArray gammaAndChromaticities() {
+    QByteArray points;
+    for (const quint32 v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u}) {
+        points += bigEndian32(v);
+    }
+    return chunk("gAMA", bigEndian32(45455)) + chunk("cHRM", points);
+}
+
+QByteArray displayP3Profile() {
+    const QByteArray profile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    return chunk("iCCP",
+                 QByteArray("Display P3") + QByteArray(2, '\0') + qCompress(profile).mid(4));
+}
+
+const QImage& photo() {
+    static const QImage image = bench::photoLike(5120, 2880).convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+// The photo as a palette image of `depth` bits (with alphas for half the
+// palette when `transparent`), or as grey, by Qt's writer.
+QByteArray indexedFile(int depth, bool transparent) {
+    const int colours = 1 << depth;
+    QImage image = photo().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QList<QRgb> table = image.colorTable();
+    table.resize(colours);
+    for (int i = 0; i < colours; ++i) {
+        const QRgb c = table[i];
+        table[i] = qRgba(qRed(c), qGreen(c), qBlue(c), transparent && i % 2 ? 128 : 255);
+    }
+    image.setColorTable(table);
+    // Indices beyond a small palette are folded into it.
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            line[x] = uchar(line[x] % colours);
+        }
+    }
+    if (depth == 1) {
+        image = image.convertToFormat(QImage::Format_Mono);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+QByteArray greyFile(bool withAlpha) {
+    const QImage grey = photo().convertToFormat(QImage::Format_Grayscale8);
+    if (!withAlpha) {
+        return withChunks(grey, {});
+    }
+    // Qt writes grey with alpha as RGBA; made here as grey and alpha rows by hand.
+    QByteArray raw;
+    for (int y = 0; y < grey.height(); ++y) {
+        raw += char(1); // Sub
+        const uchar* line = grey.constScanLine(y);
+        int leftG = 0;
+        int leftA = 0;
+        for (int x = 0; x < grey.width(); ++x) {
+            const int a = (x + y) % 256;
+            raw += char(line[x] - leftG);
+            raw += char(a - leftA);
+            leftG = line[x];
+            leftA = a;
+        }
+    }
+    QByteArray header = bigEndian32(quint32(grey.width())) + bigEndian32(quint32(grey.height()));
+    header += char(8);
+    header += char(4);
+    header += QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", qCompress(raw, 6).mid(4)) + chunk("IEND", {});
+}
+
+struct Kind {
+    const char* name;
+    std::function<QByteArray()> make; // the file's bytes; empty when it cannot be made
+};
+
+QByteArray magickFile() {
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty()) {
+        return {};
+    }
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.png"));
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    if (!QImageWriter(in, "png").write(
+            bench::photoLike(8000, 5000).convertToFormat(QImage::Format_RGB32))) {
+        return {};
+    }
+    if (QProcess::execute(convert, {in, QStringLiteral("-depth"), QStringLiteral("8"),
+                                    QStringLiteral("PNG24:") + out}) != 0) {
+        return {};
+    }
+    QFile file(out);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> all = {
+        {"rgb gamma+chromaticities 5120x2880",
+         [] { return withChunks(photo(), gammaAndChromaticities()); }},
+        {"rgb ICC profile 5120x2880", [] { return withChunks(photo(), displayP3Profile()); }},
+        {"ImageMagick rgb 8000x5000", magickFile},
+        {"palette 8-bit 5120x2880", [] { return indexedFile(8, false); }},
+        {"palette 8-bit with alphas 5120x2880", [] { return indexedFile(8, true); }},
+        {"palette 4-bit 5120x2880", [] { return indexedFile(4, false); }},
+        {"palette 1-bit 5120x2880", [] { return indexedFile(1, false); }},
+        {"grey 8-bit 5120x2880", [] { return greyFile(false); }},
+        {"grey and alpha 8-bit 5120x2880", [] { return greyFile(true); }},
+        {"rgb 16-bit 5120x2880",
+         [] { return withChunks(photo().convertToFormat(QImage::Format_RGBX64), {}); }},
+        {"rgba 16-bit 5120x2880",
+         [] { return withChunks(photo().convertToFormat(QImage::Format_RGBA64), {}); }},
+        {"grey 16-bit 5120x2880",
+         [] { return withChunks(photo().convertToFormat(QImage::Format_Grayscale16), {}); }},
+    };
+    return all;
+}
+
+// Each kind's file, written once into a folder that lives as long as the run.
+QString fileOf(std::size_t kind) {
+    static QTemporaryDir dir;
+    static std::vector<QString> paths(kinds().size());
+    if (paths[kind].isEmpty()) {
+        const QByteArray bytes = kinds()[kind].make();
+        if (bytes.isEmpty()) {
+            return {};
+        }
+        paths[kind] = dir.filePath(QStringLiteral("kind%1.png").arg(kind));
+        QFile file(paths[kind]);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            return {};
+        }
+    }
+    return paths[kind];
+}
+
+void ours(benchmark::State& state) {
+    const auto kind = std::size_t(state.range(0));
+    state.SetLabel(kinds()[kind].name);
+    const QString path = fileOf(kind);
+    if (path.isEmpty()) {
+        state.SkipWithError("input not available");
+        return;
+    }
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const std::optional<QImage> image = PngDecoder::decodeFile(file, kLimits);
+        if (!image) {
+            state.SkipWithError("the decoder declined the file");
+            return;
+        }
+        benchmark::DoNotOptimize(image->constBits());
+    }
+}
+
+void qtReader(benchmark::State& state) {
+    const auto kind = std::size_t(state.range(0));
+    state.SetLabel(kinds()[kind].name);
+    const QString path = fileOf(kind);
+    if (path.isEmpty()) {
+        state.SkipWithError("input not available");
+        return;
+    }
+    for (auto _ : state) {
+        QImageReader reader(path);
+        reader.setAllocationLimit(0);
+        QImage image = reader.read();
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    // Each kind by our decoder, then by Qt's reader, side by side.
+    for (std::size_t kind = 0; kind < kinds().size(); ++kind) {
+        using Run = void (*)(benchmark::State&);
+        const std::pair<const char*, Run> runs[] = {{"ours", ours}, {"qtReader", qtReader}};
+        for (const auto& [name, run] : runs) {
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(int(kind))
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(1);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
