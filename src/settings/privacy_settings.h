@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QPushButton;
 
@@ -17,7 +19,7 @@ class PrivacySettings final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr QSize paneSize{480, 245};
+    static constexpr QSize paneSize{480, 330};
     static inline const QString sectionTitle = QStringLiteral("Privacy");
     static inline const QString switchText = QStringLiteral("Share usage and performance data");
     static inline const QString explanationText = QStringLiteral(
@@ -26,6 +28,15 @@ public:
         "note text are never included. Reports are processed in Google Cloud and kept for 30 "
         "days. You can stop sharing at any time.");
     static inline const QString policyLinkText = QStringLiteral("Privacy Policy");
+    static inline const QString keepCopiesText =
+        QStringLiteral("Keep editable copies of saved images");
+    static inline const QString deleteCopiesText = QStringLiteral("Delete Editable Copies\u2026");
+    static inline const QString deleteCopiesQuestion = QStringLiteral(
+        "Delete the editable copies of every saved image? The saved images stay; they will "
+        "open as flat pictures.");
+
+    // Asks before the copies go; tests answer it.
+    std::function<bool(const QString& question)> confirmDelete;
 
     explicit PrivacySettings(PrivacyPreferences& preferences, QWidget* parent = nullptr);
 
@@ -34,11 +45,15 @@ public:
 
     QCheckBox* sharingSwitch() const { return sharingSwitch_; }
     QPushButton* policyLink() const { return policyLink_; }
+    QCheckBox* keepCopiesSwitch() const { return keepCopiesSwitch_; }
+    QPushButton* deleteCopiesButton() const { return deleteCopiesButton_; }
 
 private:
     PrivacyPreferences& preferences_;
     QCheckBox* sharingSwitch_ = nullptr;
     QPushButton* policyLink_ = nullptr;
+    QCheckBox* keepCopiesSwitch_ = nullptr;
+    QPushButton* deleteCopiesButton_ = nullptr;
 };
 
 } // namespace quibbet
