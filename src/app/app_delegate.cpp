@@ -196,7 +196,9 @@ void AppDelegate::editorContentShown() {
 }
 
 bool AppDelegate::receiveFile(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isAbsolute()) {
+    // During the quit wait an opened file would bring the window back only
+    // for the quit to drop it.
+    if (path.isEmpty() || !QFileInfo(path).isAbsolute() || terminationPending_) {
         return false;
     }
     if (!editor_) {
@@ -206,7 +208,10 @@ bool AppDelegate::receiveFile(const QString& path) {
     if (!editor_->openImage(path)) {
         return false;
     }
-    editor_->setStatusMessage(openedStatusPrefix + QFileInfo(path).fileName());
+    // An editable reopen has said so already.
+    if (!editor_->openedEditable()) {
+        editor_->setStatusMessage(openedStatusPrefix + QFileInfo(path).fileName());
+    }
     bringEditorToFront();
     return true;
 }
@@ -275,7 +280,7 @@ bool AppDelegate::windowShouldClose(QWidget* window) {
         return true;
     }
     // A quit already asked, and the application's quit closes the windows.
-    if (!discardConfirmedForQuit_ && !editor_->confirmDiscardIfNeeded()) {
+    if (!discardConfirmedForQuit_ && !sessionEnding_ && !editor_->confirmDiscardIfNeeded()) {
         return false;
     }
     for (QWidget* other : QApplication::topLevelWidgets()) {
@@ -309,7 +314,7 @@ void AppDelegate::requestQuit() {
     if (terminationPending_) {
         return;
     }
-    if (editor_ && !editor_->confirmDiscardIfNeeded()) {
+    if (!sessionEnding_ && editor_ && !editor_->confirmDiscardIfNeeded()) {
         return;
     }
     quitAfterAsking();
@@ -325,6 +330,7 @@ void AppDelegate::quitAfterAsking() {
         return;
     }
     terminationPending_ = true;
+    Q_EMIT quitWaitStarted();
     options_.telemetry->configure(nullptr);
     QPointer<AppDelegate> self(this);
     remoteTelemetry_->shutdown([self] {
@@ -345,6 +351,9 @@ void AppDelegate::openSettings() {
 }
 
 void AppDelegate::openImageFromTray() {
+    if (terminationPending_) {
+        return;
+    }
     bringEditorToFront();
     if (editor_) {
         editor_->openPanel();

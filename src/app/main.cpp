@@ -1,7 +1,10 @@
 #include "app/app_delegate.h"
 #include "app/command_line.h"
+#include "app/editable_saves.h"
 #include "app/editor_window.h"
+#include "app/recovery_session.h"
 #include "app/single_instance.h"
+#include "app/termination_signals.h"
 #include "editor/dialog_editor_prompts.h"
 #include "editor/editor_model.h"
 #include "platform/build_info.h"
@@ -9,7 +12,11 @@
 #include "stickers/sticker_catalog.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <memory>
@@ -57,9 +64,15 @@ int main(int argc, char** argv) {
     }
 
     auto prompts = std::make_shared<DialogEditorPrompts>();
+    EditableSaves editableSaves({});
     EditorServices services;
     services.prompts = prompts;
+    services.storedCanvasForFile = editableSaves.lookup();
     EditorModel model(std::move(services));
+    editableSaves.follow(model);
+    PrivacyPreferences::shared().deleteEditableCopies = [&editableSaves] {
+        editableSaves.deleteAll();
+    };
 
     AppDelegate::Options options;
     options.builtInEndpoint = build::analyticsEndpoint;
@@ -70,12 +83,48 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &SingleInstance::fileReceived, &delegate,
                      &AppDelegate::receiveFile);
 
+    // Unsaved work outlives a crash, a kill and the end of the session: the
+    // recovery copy follows the document, and a signal or the session
+    // manager's request writes it at once and ends without a question.
+    RecoverySession recovery(model, {});
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, [&](int) {
+        recovery.writeFinalCopy();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&](QSessionManager&) {
+        recovery.writeFinalCopy();
+        delegate.endSessionWithoutAsking();
+    });
+    // Any other way out was agreed to (saved, nothing to lose, or discarded).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [&recovery] { recovery.endWithoutCopy(); });
+    QObject::connect(&delegate, &AppDelegate::quitWaitStarted, &instance,
+                     &SingleInstance::stopListening);
+    recovery.offerRestore();
+
     EditorWindow window(
-        model, {.openSettings = [&delegate] { delegate.openSettings(); },
-                .quit = [&delegate] { delegate.requestQuit(); },
-                .openPrivacyPolicy =
-                    [] { desktopUrlOpener()(PrivacyPreferences::policyURL()); },
-                .uptime = nullptr});
+        model,
+        {.openSettings = [&delegate] { delegate.openSettings(); },
+         .quit = [&delegate] { delegate.requestQuit(); },
+         .openPrivacyPolicy = [] { desktopUrlOpener()(PrivacyPreferences::policyURL()); },
+         .uptime = nullptr,
+         .fillOpenRecent =
+             [&](QMenu* menu) {
+                 menu->clear();
+                 const auto entries = editableSaves.recent();
+                 for (const DocumentLibrary::Entry& entry : entries) {
+                     QAction* item = menu->addAction(QIcon(QPixmap::fromImage(entry.thumbnail)),
+                                                     QFileInfo(entry.savedPath).fileName());
+                     item->setToolTip(entry.savedPath);
+                     const QString key = entry.key;
+                     QObject::connect(item, &QAction::triggered, &model,
+                                      [&, key] { editableSaves.openRecent(model, key); });
+                 }
+                 if (entries.empty()) {
+                     menu->addAction(QStringLiteral("No Saved Documents"))->setEnabled(false);
+                 }
+             }});
     prompts->setParentWindow(&window);
     delegate.configureEditorWindow(&window);
     if (parsed.file) {

@@ -72,6 +72,11 @@ void QuibbetCommands::buildFileMenu() {
     QAction* open = menu->addAction(QStringLiteral("Open Image…"), model_,
                                     [this] { model_->openPanel(); });
     open->setShortcut(QKeySequence::Open);
+    if (actions_.fillOpenRecent) {
+        QMenu* recent = menu->addMenu(QStringLiteral("Open Recent"));
+        connect(recent, &QMenu::aboutToShow, this,
+                [this, recent] { actions_.fillOpenRecent(recent); });
+    }
     save_ = menu->addAction(QString(), model_, [this] {
         model_->saveToExportFolder();
         refresh();

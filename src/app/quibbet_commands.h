@@ -24,6 +24,9 @@ public:
         std::function<void()> quit;
         std::function<void()> openPrivacyPolicy;
         std::function<double()> uptime; // default: telemetryUptime()
+        // Fills File > Open Recent each time it opens; without it the menu
+        // has no such item.
+        std::function<void(QMenu*)> fillOpenRecent;
     };
 
     QuibbetCommands(EditorModel* model, QMenuBar* menuBar, Actions actions);

@@ -223,6 +223,32 @@ TEST_F(AppDelegateTest, AQuitGoesThroughEvenWhenTheCollectorNeverAnswers) {
     hanging.stop();
 }
 
+TEST_F(AppDelegateTest, DuringTheQuitWaitHandOversAndTheTrayOpenAreRefused) {
+    test::TraceReceiver hanging(test::TraceReceiver::Behaviour::neverAnswer);
+    makeDelegate(TelemetrySettings{
+        {"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(hanging.port())}});
+    privacy.choose(true);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate->hasRemoteTelemetry());
+    showEditor();
+    int waitsStarted = 0;
+    QObject::connect(delegate.get(), &AppDelegate::quitWaitStarted, [&] { ++waitsStarted; });
+    delegate->requestQuit();
+    ASSERT_TRUE(delegate->isTerminationPending());
+    EXPECT_EQ(waitsStarted, 1);
+
+    const int revision = model.imageRevision();
+    window->hide();
+    EXPECT_FALSE(delegate->receiveFile(image(QStringLiteral("late.png"))));
+    EXPECT_FALSE(delegate->openFiles({image(QStringLiteral("later.png"))}));
+    delegate->openImageFromTray();
+    EXPECT_EQ(prompts->fileQuestions, 0);
+    EXPECT_EQ(model.imageRevision(), revision);
+    EXPECT_FALSE(window->isVisible()) << "the window came back only to be dropped";
+    ASSERT_TRUE(test::spinUntil([&] { return terminations == 1; }, 5000));
+    hanging.stop();
+}
+
 TEST_F(AppDelegateTest, TheFirstLaunchAsksForConsentOnceTheWindowShows) {
     PrivacyPreferences fresh{std::make_shared<InMemorySettingsStore>()};
     AppDelegate::Options options;
