@@ -47,8 +47,14 @@ RecoverySession::RecoverySession(EditorModel& model, Options options)
     timer_.setSingleShot(true);
     timer_.setInterval(options_.delayMs);
     connect(&timer_, &QTimer::timeout, this, &RecoverySession::writeCopy);
-    connect(&model_, &EditorModel::canvasRevisionChanged, this, &RecoverySession::documentChanged);
-    connect(&model_, &EditorModel::imageRevisionChanged, this, &RecoverySession::documentChanged);
+    // Every part of the document, also what changes without a new revision
+    // (a text box fitted to its text after the edit was committed).
+    for (auto changed : {&EditorModel::canvasRevisionChanged, &EditorModel::imageRevisionChanged,
+                         &EditorModel::annotationsChanged, &EditorModel::canvasNoteChanged,
+                         &EditorModel::imageSizeChanged, &EditorModel::canvasOriginChanged,
+                         &EditorModel::sourceURLChanged}) {
+        connect(&model_, changed, this, &RecoverySession::documentChanged);
+    }
     connect(&model_, &EditorModel::hasUnsavedChangesChanged, this,
             &RecoverySession::unsavedChanged);
     connect(&model_, &EditorModel::clearedDocumentChanged, this, &RecoverySession::unsavedChanged);
