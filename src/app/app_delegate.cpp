@@ -283,6 +283,10 @@ bool AppDelegate::windowShouldClose(QWidget* window) {
     if (!discardConfirmedForQuit_ && !sessionEnding_ && !editor_->confirmDiscardIfNeeded()) {
         return false;
     }
+    // The session ends: the work stays for the recovery copy, not cleared.
+    if (sessionEnding_) {
+        return true;
+    }
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other != window && other->isWindow() && other->isVisible() &&
             other->windowType() != Qt::ToolTip && other->windowType() != Qt::Popup) {

@@ -92,13 +92,23 @@ int main(int argc, char** argv) {
         recovery.writeFinalCopy();
         QCoreApplication::exit(0);
     });
+    // The session ends: the copy is written, and neither closing nor quitting
+    // asks or clears it. A logout that is then cancelled keeps the copy
+    // following the work, and the next start offers it.
+    bool sessionEnding = false;
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&](QSessionManager&) {
-        recovery.writeFinalCopy();
+        recovery.writeNow();
+        sessionEnding = true;
         delegate.endSessionWithoutAsking();
     });
     // Any other way out was agreed to (saved, nothing to lose, or discarded).
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
-                     [&recovery] { recovery.endWithoutCopy(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] {
+        if (sessionEnding) {
+            recovery.writeFinalCopy();
+        } else {
+            recovery.endWithoutCopy();
+        }
+    });
     QObject::connect(&delegate, &AppDelegate::quitWaitStarted, &instance,
                      &SingleInstance::stopListening);
     recovery.offerRestore();

@@ -106,7 +106,7 @@ void RecoverySession::writeCopy() {
     }
 }
 
-void RecoverySession::writeFinalCopy() {
+void RecoverySession::writeNow() {
     if (sealed_) {
         return;
     }
@@ -115,6 +115,10 @@ void RecoverySession::writeFinalCopy() {
     model_.finishInlineTextEditing();
     writeCopy();
     store_.flush();
+}
+
+void RecoverySession::writeFinalCopy() {
+    writeNow();
     sealed_ = true;
 }
 

@@ -41,6 +41,10 @@ public:
     // the newest such copy. True when it was restored.
     bool offerRestore();
 
+    // Writes the copy now and waits until it is on disk; it goes on following
+    // the editor afterwards (the session manager's request, which a cancelled
+    // logout may follow).
+    void writeNow();
     // Writes the copy now and waits until it is on disk, then stops following
     // the editor, so whatever the ending process still does to the document
     // (closing its window clears it) does not touch the copy. For the end of

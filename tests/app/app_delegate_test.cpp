@@ -169,6 +169,20 @@ TEST_F(AppDelegateTest, AQuitAsksAboutUnsavedWorkOnce) {
     EXPECT_EQ(prompts->discardQuestions.size(), 1u);
 }
 
+TEST_F(AppDelegateTest, AtTheSessionsEndClosingNeitherAsksNorClearsTheWork) {
+    delegate->applicationDidFinishLaunching();
+    showEditor();
+    ASSERT_TRUE(model.openImage(image(QStringLiteral("work.png"))));
+    model.addAnnotation(Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 9, 9)});
+    delegate->endSessionWithoutAsking();
+    EXPECT_TRUE(window->close());
+    delegate->requestQuit();
+    EXPECT_TRUE(prompts->discardQuestions.empty());
+    EXPECT_EQ(model.annotations().size(), 1u);
+    EXPECT_TRUE(model.hasUnsavedChanges());
+    EXPECT_EQ(terminations, 1);
+}
+
 TEST_F(AppDelegateTest, ConsentSwitchesRemoteExportAndAQuitWaitsForItsShutdown) {
     test::TraceReceiver receiver;
     makeDelegate(TelemetrySettings{

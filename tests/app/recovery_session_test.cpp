@@ -166,6 +166,22 @@ TEST_F(RecoverySessionTest, TheFinalCopyOutlivesWhatTheEndingEditorStillDoes) {
     EXPECT_EQ(next.annotations().size(), 1u);
 }
 
+TEST_F(RecoverySessionTest, WritingNowKeepsFollowingTheEditor) {
+    EditorModel model(test::fakeServices(prompts, telemetry));
+    RecoverySession session(model, options());
+    model.addAnnotation(arrow(5));
+    session.writeNow();
+    EXPECT_FALSE(session.isWritePending());
+    ASSERT_TRUE(QFileInfo::exists(ownCopy(session)));
+    // A logout that was cancelled: later edits are still copied.
+    model.addAnnotation(arrow(50));
+    ASSERT_TRUE(test::spinUntil([&] {
+        session.store().flush();
+        return DocumentFolder::read(session.store().ownFolder())
+                   .document.canvas.annotations.size() == 2;
+    }));
+}
+
 TEST_F(RecoverySessionTest, AnAgreedQuitRemovesTheCopy) {
     EditorModel model(test::fakeServices(prompts, telemetry));
     {
