@@ -16,7 +16,7 @@ fail() { echo "fuzz.sh: $*" >&2; exit 1; }
 
 BUILD_DIR=$(realpath -m "${QUIBBET_FUZZ_BUILD_DIR:-build/fuzz}")
 JOBS=${QUIBBET_JOBS:-$(nproc)}
-ALL_TARGETS=(value_text telemetry_settings sticker_manifest export_names clipboard_documents open_image png_decoder)
+ALL_TARGETS=(value_text telemetry_settings sticker_manifest export_names clipboard_documents open_image png_decoder document_format)
 
 smoke=0
 seconds=300

@@ -221,7 +221,9 @@ void AppDelegate::editorContentShown() {
 }
 
 bool AppDelegate::receiveFile(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isAbsolute()) {
+    // During the quit wait an opened file would bring the window back only
+    // for the quit to drop it.
+    if (path.isEmpty() || !QFileInfo(path).isAbsolute() || terminationPending_) {
         return false;
     }
     if (!editor_) {
@@ -233,7 +235,10 @@ bool AppDelegate::receiveFile(const QString& path) {
     }
     // An alert left from an earlier open that failed no longer applies.
     editor_->setShowingError(false);
-    editor_->setStatusMessage(openedStatusPrefix + QFileInfo(path).fileName());
+    // An editable reopen has said so already.
+    if (!editor_->openedEditable()) {
+        editor_->setStatusMessage(openedStatusPrefix + QFileInfo(path).fileName());
+    }
     bringEditorToFront();
     return true;
 }
@@ -302,8 +307,12 @@ bool AppDelegate::windowShouldClose(QWidget* window) {
         return true;
     }
     // A quit already asked, and the application's quit closes the windows.
-    if (!discardConfirmedForQuit_ && !editor_->confirmDiscardIfNeeded()) {
+    if (!discardConfirmedForQuit_ && !sessionEnding_ && !editor_->confirmDiscardIfNeeded()) {
         return false;
+    }
+    // The session ends: the work stays for the recovery copy, not cleared.
+    if (sessionEnding_) {
+        return true;
     }
     if (hasOtherVisibleWindow(window)) {
         // The session's UI ends with whichever window goes last (settings,
@@ -325,7 +334,7 @@ bool AppDelegate::hasOtherVisibleWindow(const QWidget* window) {
 }
 
 void AppDelegate::lastWindowWentAway() {
-    if (editor_) {
+    if (editor_ && !sessionEnding_) {
         editor_->purgeCanvas();
     }
     if (options_.useTray && !tray_) {
@@ -351,7 +360,7 @@ void AppDelegate::requestQuit() {
     if (terminationPending_) {
         return;
     }
-    if (editor_ && !editor_->confirmDiscardIfNeeded()) {
+    if (!sessionEnding_ && editor_ && !editor_->confirmDiscardIfNeeded()) {
         return;
     }
     quitAfterAsking();
@@ -367,6 +376,7 @@ void AppDelegate::quitAfterAsking() {
         return;
     }
     terminationPending_ = true;
+    Q_EMIT quitWaitStarted();
     options_.telemetry->configure(nullptr);
     QPointer<AppDelegate> self(this);
     remoteTelemetry_->shutdown([self] {
@@ -398,6 +408,9 @@ void AppDelegate::openSettings() {
 }
 
 void AppDelegate::openImageFromTray() {
+    if (terminationPending_) {
+        return;
+    }
     bringEditorToFront();
     if (editor_) {
         editor_->openPanel();

@@ -102,6 +102,9 @@ public:
     // The process outlived a quit (serving the clipboard) and a window is
     // wanted again: quitting and remote telemetry start afresh.
     void resumeAfterQuit();
+    // The desktop session ends and the work is in the recovery copy: closing
+    // and quitting no longer ask about unsaved work.
+    void endSessionWithoutAsking() { sessionEnding_ = true; }
 
     EditorModel* connectedEditor() const { return editor_; }
     bool hasRemoteTelemetry() const { return remoteTelemetry_ != nullptr; }
@@ -116,6 +119,9 @@ public:
 Q_SIGNALS:
     // The quit may go ahead now (after telemetry shut down, or at once).
     void terminate();
+    // The quit waits for remote telemetry; files handed over from now on are
+    // refused, so that a later launch starts afresh instead.
+    void quitWaitStarted();
 
 private:
     EditorModel& model_;
@@ -128,6 +134,8 @@ private:
     bool terminationPending_ = false;
     // The user chose to discard unsaved work for a quit under way.
     bool discardConfirmedForQuit_ = false;
+    // The desktop session ends; unsaved work is in the recovery copy.
+    bool sessionEnding_ = false;
     bool windowConfigured_ = false;
     QSystemTrayIcon* tray_ = nullptr;
     QPointer<SettingsRootView> settings_;

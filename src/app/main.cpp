@@ -1,9 +1,12 @@
 #include "app/app_delegate.h"
 #include "app/clipboard_keeper.h"
 #include "app/command_line.h"
+#include "app/editable_saves.h"
 #include "app/editor_window.h"
 #include "app/follow_desktop.h"
+#include "app/recovery_session.h"
 #include "app/single_instance.h"
+#include "app/termination_signals.h"
 #include "desktop/desktop_appearance.h"
 #include "editor/dialog_editor_prompts.h"
 #include "editor/editor_model.h"
@@ -13,7 +16,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+#include <QSessionManager>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -77,9 +84,15 @@ int main(int argc, char** argv) {
     }
 
     auto prompts = std::make_shared<DialogEditorPrompts>();
+    EditableSaves editableSaves({});
     EditorServices services;
     services.prompts = prompts;
+    services.storedCanvasForFile = editableSaves.lookup();
     EditorModel model(std::move(services));
+    editableSaves.follow(model);
+    PrivacyPreferences::shared().deleteEditableCopies = [&editableSaves] {
+        editableSaves.deleteAll();
+    };
 
     AppDelegate::Options options;
     options.builtInEndpoint = build::analyticsEndpoint;
@@ -90,7 +103,7 @@ int main(int argc, char** argv) {
     ClipboardKeeper keeper;
     QObject::connect(
         &delegate, &AppDelegate::terminate, &app,
-        [&keeper, &model, &delegate] {
+        [&keeper, &model, &delegate, &instance] {
             if (QGuiApplication::clipboard()->ownsClipboard()) {
                 model.purgeCanvas();
             }
@@ -98,6 +111,10 @@ int main(int argc, char** argv) {
                 QCoreApplication::quit();
                 return;
             }
+            // The quit wait stopped taking hand-overs; serving the clipboard,
+            // the process is the running instance again, so a launch brings
+            // its window back instead of starting a second process.
+            instance.listen();
             // Quit as far as the user can tell: no window and no tray icon.
             if (QSystemTrayIcon* tray = delegate.trayIcon()) {
                 tray->hide();
@@ -121,14 +138,60 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &SingleInstance::requestReceived, &delegate,
                      &AppDelegate::receiveRequest);
 
+    // Unsaved work outlives a crash, a kill and the end of the session: the
+    // recovery copy follows the document, and a signal or the session
+    // manager's request writes it at once and ends without a question.
+    RecoverySession recovery(model, {});
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, [&](int) {
+        recovery.writeFinalCopy();
+        QCoreApplication::exit(0);
+    });
+    // The session ends: the copy is written, and neither closing nor quitting
+    // asks or clears it. A logout that is then cancelled keeps the copy
+    // following the work, and the next start offers it.
+    bool sessionEnding = false;
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&](QSessionManager&) {
+        recovery.writeNow();
+        sessionEnding = true;
+        delegate.endSessionWithoutAsking();
+    });
+    // Any other way out was agreed to (saved, nothing to lose, or discarded).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] {
+        if (sessionEnding) {
+            recovery.writeFinalCopy();
+        } else {
+            recovery.endWithoutCopy();
+        }
+    });
+    QObject::connect(&delegate, &AppDelegate::quitWaitStarted, &instance,
+                     &SingleInstance::stopListening);
+    recovery.offerRestore();
+
     EditorWindow window(
-        model, {.openSettings = [&delegate] { delegate.openSettings(); },
-                .quit = [&delegate] { delegate.requestQuit(); },
-                .openPrivacyPolicy =
-                    [] { desktopUrlOpener()(PrivacyPreferences::policyURL()); },
-                .uptime = nullptr,
-                .newFromClipboard = [&delegate] { delegate.openFromClipboard(); },
-                .newScreenshot = [&delegate] { delegate.takeScreenshot(); }});
+        model,
+        {.openSettings = [&delegate] { delegate.openSettings(); },
+         .quit = [&delegate] { delegate.requestQuit(); },
+         .openPrivacyPolicy = [] { desktopUrlOpener()(PrivacyPreferences::policyURL()); },
+         .uptime = nullptr,
+         .newFromClipboard = [&delegate] { delegate.openFromClipboard(); },
+         .newScreenshot = [&delegate] { delegate.takeScreenshot(); },
+         .fillOpenRecent =
+             [&](QMenu* menu) {
+                 menu->clear();
+                 const auto entries = editableSaves.recent();
+                 for (const DocumentLibrary::Entry& entry : entries) {
+                     QAction* item = menu->addAction(QIcon(QPixmap::fromImage(entry.thumbnail)),
+                                                     QFileInfo(entry.savedPath).fileName());
+                     item->setToolTip(entry.savedPath);
+                     const QString key = entry.key;
+                     QObject::connect(item, &QAction::triggered, &model,
+                                      [&, key] { editableSaves.openRecent(model, key); });
+                 }
+                 if (entries.empty()) {
+                     menu->addAction(QStringLiteral("No Saved Documents"))->setEnabled(false);
+                 }
+             }});
     prompts->setParentWindow(&window);
     delegate.configureEditorWindow(&window);
     if (parsed.file) {

@@ -98,6 +98,11 @@ void QuibbetCommands::buildFileMenu() {
     newFromClipboard_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     menu->addAction(QStringLiteral("New Screenshot…"), this,
                     [this] { call(actions_.newScreenshot); });
+    if (actions_.fillOpenRecent) {
+        QMenu* recent = menu->addMenu(QStringLiteral("Open Recent"));
+        connect(recent, &QMenu::aboutToShow, this,
+                [this, recent] { actions_.fillOpenRecent(recent); });
+    }
     save_ = menu->addAction(QString(), model_, [this] {
         model_->saveToExportFolder();
         refresh();

@@ -27,6 +27,9 @@ public:
         // Open the clipboard's image / a screenshot as a new image.
         std::function<void()> newFromClipboard;
         std::function<void()> newScreenshot;
+        // Fills File > Open Recent each time it opens; without it the menu
+        // has no such item.
+        std::function<void(QMenu*)> fillOpenRecent;
     };
 
     QuibbetCommands(EditorModel* model, QMenuBar* menuBar, Actions actions);

@@ -217,6 +217,11 @@ bool SingleInstance::listen() {
     return true;
 }
 
+void SingleInstance::stopListening() {
+    // Closing removes the socket file as well.
+    server_.close();
+}
+
 void SingleInstance::acceptConnections() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         // Enough to see one message and that something follows it.

@@ -64,6 +64,9 @@ public:
     // answers (hand the file to it instead) or the socket cannot be made.
     bool listen();
     bool isListening() const { return server_.isListening(); }
+    // Takes no more hand-overs: the socket goes, so a later launch finds no
+    // instance and starts its own.
+    void stopListening();
     QString serverName() const { return serverName_; }
     // The socket file's path.
     QString fullServerName() const;

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -25,20 +26,40 @@ constexpr double symbolGap = 7;
 // Room around the card for its shadow.
 constexpr double shadowRoom = 20;
 constexpr int motionMilliseconds = 180;
+constexpr double actionGap = 10;
 
-QFont toastFont() { return interfaceFont(13, QFont::Medium); }
+QFont toastFont() {
+    return interfaceFont(13, QFont::Medium);
+}
 } // namespace
 
 StatusToast::StatusToast(EditorModel* model, QWidget* parent)
-    : QWidget(parent), model_(model),
-      shadow_(QColor::fromRgbF(0, 0, 0, 0.12f), 14, QPointF(0, 5)) {
+    : QWidget(parent), model_(model), shadow_(QColor::fromRgbF(0, 0, 0, 0.12f), 14, QPointF(0, 5)),
+      undo_(new QToolButton(this)) {
+    undo_->setObjectName(QStringLiteral("statusToastUndo"));
+    undo_->setText(QStringLiteral("Undo"));
+    undo_->setAccessibleName(QStringLiteral("Undo"));
+    undo_->setAutoRaise(true);
+    undo_->setFont(toastFont());
+    undo_->hide();
+    connect(undo_, &QToolButton::clicked, model_, [this] { model_->undoClear(); });
+    connect(model_, &EditorModel::clearedDocumentChanged, this, [this] {
+        if (!model_->canUndoClear() && undo_->isVisible()) {
+            follow(model_->statusMessage());
+        }
+    });
     setObjectName(QStringLiteral("statusToast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     expiry_.setSingleShot(true);
     expiry_.setInterval(visibleMilliseconds);
     // The message goes away in the model; the toast follows it out.
-    connect(&expiry_, &QTimer::timeout, model_, [this] { model_->setStatusMessage(std::nullopt); });
+    connect(&expiry_, &QTimer::timeout, model_, [this] {
+        if (offersUndo()) {
+            model_->forgetClearedDocument();
+        }
+        model_->setStatusMessage(std::nullopt);
+    });
     motion_.setDuration(motionMilliseconds);
     motion_.setEasingCurve(QEasingCurve::OutCubic);
     connect(&motion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -58,15 +79,24 @@ StatusToast::StatusToast(EditorModel* model, QWidget* parent)
     follow(model_->statusMessage());
 }
 
+bool StatusToast::offersUndo() const {
+    return model_->canUndoClear() &&
+           model_->statusMessage() == QString::fromUtf8(EditorModel::canvasClearedMessage);
+}
+
 void StatusToast::follow(const std::optional<QString>& message) {
     // Every new message gets its full three seconds.
     expiry_.stop();
     motion_.stop();
     motion_.setStartValue(presence_);
+    const bool undoable = offersUndo();
+    undo_->setVisible(undoable);
+    // Only a toast with a button takes clicks; any other lets them through.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !undoable);
     if (message) {
         text_ = *message;
         setAccessibleName(text_);
-        expiry_.start();
+        expiry_.start(undoable ? EditorModel::clearUndoMilliseconds : visibleMilliseconds);
         place();
         show();
         raise();
@@ -87,10 +117,10 @@ void StatusToast::follow(const std::optional<QString>& message) {
 
 QSize StatusToast::sizeHint() const {
     const QFontMetricsF metrics(toastFont());
-    const double width = paddingX * 2 + symbolSize + symbolGap +
-                         metrics.horizontalAdvance(text_) + 2 * shadowRoom;
-    const double height =
-        paddingY * 2 + std::max(symbolSize, metrics.height()) + 2 * shadowRoom;
+    const double action = undo_->isVisibleTo(this) ? actionGap + undo_->sizeHint().width() : 0.0;
+    const double width = paddingX * 2 + symbolSize + symbolGap + metrics.horizontalAdvance(text_) +
+                         action + 2 * shadowRoom;
+    const double height = paddingY * 2 + std::max(symbolSize, metrics.height()) + 2 * shadowRoom;
     return QSizeF(std::ceil(width), std::ceil(height)).toSize();
 }
 
@@ -111,6 +141,11 @@ void StatusToast::place() {
     const int y = host->height() - edgeDistance - size.height() + int(shadowRoom) +
                   int(std::lround((1 - presence_) * travel));
     setGeometry(QRect(QPoint(x, y), size));
+    if (undo_->isVisibleTo(this)) {
+        const QSize button = undo_->sizeHint();
+        undo_->setGeometry(size.width() - int(shadowRoom + paddingX) - button.width() + 6,
+                           (size.height() - button.height()) / 2, button.width(), button.height());
+    }
 }
 
 bool StatusToast::eventFilter(QObject* watched, QEvent* event) {
@@ -143,8 +178,10 @@ void StatusToast::paintEvent(QPaintEvent*) {
     SymbolImages::paint(painter, u"checkmark.circle.fill", symbol, labelColor());
     painter.setFont(toastFont());
     painter.setPen(labelColor());
+    const double action = undo_->isVisibleTo(this) ? actionGap + undo_->sizeHint().width() : 0.0;
     const QRectF textRect(symbol.right() + symbolGap, card.top(),
-                          card.right() - paddingX - symbol.right() - symbolGap, card.height());
+                          card.right() - paddingX - symbol.right() - symbolGap - action,
+                          card.height());
     const QString shown =
         QFontMetricsF(toastFont()).elidedText(text_, Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);

@@ -2,11 +2,14 @@
 
 #include "ui/soft_shadow.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
+
+class QToolButton;
 
 namespace quibbet {
 
@@ -14,7 +17,8 @@ class EditorModel;
 
 // The status message in the window's bottom-right corner: it rises in with
 // a fade while the model has a status message, and the message is cleared
-// three seconds after it last changed.
+// three seconds after it last changed. The toast confirming a clear of the
+// canvas carries "Undo" and stays for as long as the clear can be undone.
 class StatusToast : public QWidget {
     Q_OBJECT
 
@@ -25,6 +29,8 @@ public:
     explicit StatusToast(EditorModel* model, QWidget* parent);
 
     QString text() const { return text_; }
+    // The "Undo" button, shown while a clear can be undone.
+    QToolButton* undoButton() const { return undo_; }
     // How far in the toast has come, 0 (gone) to 1 (fully shown).
     double presence() const { return presence_; }
     QSize sizeHint() const override;
@@ -40,8 +46,10 @@ private:
     QTimer expiry_;
     QVariantAnimation motion_;
     SoftShadow shadow_;
+    QToolButton* undo_;
 
     void follow(const std::optional<QString>& message);
+    bool offersUndo() const;
     void place();
 };
 

@@ -184,6 +184,27 @@ public:
     void finishInlineTextEditing();
     // Starts over on a blank canvas; not undoable.
     void purgeCanvas();
+
+    // The bin's clear: a purge that keeps the whole document as it was (image,
+    // annotations, note, unsaved flag, history) so that the toast confirming
+    // it can offer to put it back for a while. The next edit, or another
+    // document, forgets it.
+    static constexpr const char* canvasClearedMessage = "Canvas cleared";
+    static constexpr int clearUndoMilliseconds = 10000;
+    struct ClearedDocument {
+        QImage image;
+        CanvasSnapshot canvas;
+        std::optional<QString> sourceURL;
+        bool unsaved = false;
+        bool noteExpanded = false;
+        std::deque<CanvasSnapshot> undoStack;
+        std::deque<CanvasSnapshot> redoStack;
+    };
+    void clearCanvas();
+    const std::optional<ClearedDocument>& clearedDocument() const { return clearedDocument_; }
+    bool canUndoClear() const { return clearedDocument_.has_value(); }
+    void undoClear();
+    void forgetClearedDocument();
     void presentError(const QString& message);
 
     // --- Canvas note editing -------------------------------------------------------
@@ -286,8 +307,12 @@ public:
 
     // Asks for an image file and opens it.
     void openPanel();
-    // Opens the image file at the local `path`; true when the document was replaced.
+    // Opens the image file at the local `path`; true when the document was
+    // replaced. A file saved from a document that is still kept opens as that
+    // document, editable, and says so in the status.
     bool openImage(const QString& path);
+    // The last open brought back an editable document (until the next document).
+    bool openedEditable() const { return openedEditable_; }
     // Opens image bytes that arrived by drag and drop, stored under the last
     // path component of `name` in a fresh folder of the temporary folder.
     bool openDroppedImage(const QByteArray& data, const QString& name);
@@ -296,6 +321,11 @@ public:
     bool confirmDiscardIfNeeded(const QString& message = QString::fromUtf8(defaultDiscardMessage));
     // Resizes an untouched blank canvas to a view area of `size`.
     void fitPristineBlankCanvas(QSizeF size);
+    // Replaces the document by one kept for editing later (a recovery copy,
+    // a saved document): `image` with the annotations, extent and note of
+    // `canvas`, unsaved when `unsaved` says so. The history starts empty.
+    void loadDocument(QImage image, const CanvasSnapshot& canvas, std::optional<QString> sourceURL,
+                      bool unsaved);
 
     // --- Canvas extent -----------------------------------------------------------
 
@@ -367,6 +397,9 @@ Q_SIGNALS:
     void errorMessageChanged();
     void showingErrorChanged();
     void hasUnsavedChangesChanged();
+    void clearedDocumentChanged();
+    // A save wrote `png` (exactly these bytes) to `path`.
+    void canvasSaved(const QByteArray& png, const QString& path);
 
 private:
     // Observed setters the model keeps to itself.
@@ -461,6 +494,8 @@ private:
     std::deque<CanvasSnapshot> undoStack_;
     std::deque<CanvasSnapshot> redoStack_;
     bool isInlineTextEditing_ = false;
+    std::optional<ClearedDocument> clearedDocument_;
+    bool openedEditable_ = false;
     std::optional<CanvasSnapshot> noteTransaction_;
     bool noteEditingWasDirty_ = false;
     std::optional<CanvasSnapshot> appearanceTransaction_;

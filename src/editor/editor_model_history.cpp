@@ -15,6 +15,7 @@ void EditorModel::recordUndo(CanvasSnapshot previous) {
 }
 
 void EditorModel::markEdited() {
+    forgetClearedDocument();
     setHasUnsavedChanges(true);
     setStatusMessage(std::nullopt);
     bumpCanvasRevision();
@@ -105,7 +106,41 @@ void EditorModel::purgeCanvas() {
     }
 }
 
+void EditorModel::clearCanvas() {
+    finishInlineTextEditing();
+    ClearedDocument cleared{
+        image_,     snapshot(), sourceURL_, hasUnsavedChanges_, isCanvasNoteExpanded_,
+        undoStack_, redoStack_};
+    purgeCanvas();
+    clearedDocument_ = std::move(cleared);
+    Q_EMIT clearedDocumentChanged();
+    setStatusMessage(QString::fromUtf8(canvasClearedMessage));
+}
+
+void EditorModel::undoClear() {
+    if (!clearedDocument_) {
+        return;
+    }
+    finishInlineTextEditing();
+    ClearedDocument cleared = std::move(*clearedDocument_);
+    loadDocument(std::move(cleared.image), cleared.canvas, std::move(cleared.sourceURL),
+                 cleared.unsaved);
+    setCanvasNoteExpanded(cleared.noteExpanded);
+    undoStack_ = std::move(cleared.undoStack);
+    redoStack_ = std::move(cleared.redoStack);
+    bumpHistoryRevision();
+}
+
+void EditorModel::forgetClearedDocument() {
+    if (clearedDocument_) {
+        clearedDocument_.reset();
+        Q_EMIT clearedDocumentChanged();
+    }
+}
+
 void EditorModel::startDocument(QImage image, QSizeF size, std::optional<QString> sourceURL) {
+    forgetClearedDocument();
+    openedEditable_ = false;
     setImage(std::move(image));
     setImageSize(size);
     setCanvasOrigin(QPointF(0, 0));

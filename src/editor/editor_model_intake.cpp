@@ -114,6 +114,18 @@ bool EditorModel::openImage(const QString& path) {
         return false;
     }
     const auto operation = services_.telemetry->beginOperation(TelemetryEvent::imageOpened);
+    if (services_.storedCanvasForFile) {
+        if (std::optional<StoredCanvas> stored =
+                services_.storedCanvasForFile(LocalPaths::absolute(path))) {
+            loadDocument(std::move(stored->image), stored->canvas, std::move(stored->sourceURL),
+                         false);
+            openedEditable_ = true;
+            setStatusMessage(QStringLiteral("Opened \u00B7 ") + QFileInfo(path).fileName() +
+                             QStringLiteral(" (editable)"));
+            operation->end(telemetrySnapshot().telemetryAttributes());
+            return true;
+        }
+    }
     QImage decoded;
     try {
         decoded = decodeImage(path);
@@ -128,6 +140,15 @@ bool EditorModel::openImage(const QString& path) {
     startDocument(std::move(decoded), size, LocalPaths::absolute(path));
     operation->end(telemetrySnapshot().telemetryAttributes());
     return true;
+}
+
+void EditorModel::loadDocument(QImage image, const CanvasSnapshot& canvas,
+                               std::optional<QString> sourceURL, bool unsaved) {
+    finishInlineTextEditing();
+    startDocument(std::move(image), canvas.imageSize, std::move(sourceURL));
+    restore(canvas);
+    setHasUnsavedChanges(unsaved);
+    bumpCanvasRevision();
 }
 
 bool EditorModel::openDroppedImage(const QByteArray& data, const QString& name) {

@@ -290,6 +290,9 @@ QStringList EditorModel::saveCanvas(const QString& folder, const std::optional<Q
         QStringList written = CanvasExport::save(png, canvasNote_, folder, base, write);
         setHasUnsavedChanges(false);
         output.succeed();
+        if (!written.isEmpty()) {
+            Q_EMIT canvasSaved(png, written.front());
+        }
         return written;
     } catch (const std::exception& error) {
         output.operation->end({}, telemetryFailure(error, TelemetryFailure::saveFailed));

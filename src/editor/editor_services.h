@@ -1,15 +1,28 @@
 #pragma once
 
+#include "document/canvas_snapshot.h"
 #include "editor/editor_prompts.h"
 #include "output/clipboard_writer.h"
 #include "output/export_folder_store.h"
 
+#include <QImage>
+#include <QString>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace quibbet {
 
 class PerformanceTelemetry;
 class StickerCatalog;
+
+// A document kept for editing again, as the editor opens it.
+struct StoredCanvas {
+    QImage image; // Format_ARGB32_Premultiplied
+    CanvasSnapshot canvas;
+    std::optional<QString> sourceURL;
+};
 
 // The services an EditorModel works through. Tests pass fakes; whatever is
 // left empty gets the application's default when the model is made.
@@ -28,6 +41,10 @@ struct EditorServices {
     std::shared_ptr<ClipboardWriter> clipboardWriter;
     // The remembered export folder; default: a store over the application's settings.
     std::shared_ptr<ExportFolderStore> exportFolder;
+
+    // The document a file was saved from, when it opens editable; empty:
+    // every file opens as a flat picture.
+    std::function<std::optional<StoredCanvas>(const QString& path)> storedCanvasForFile;
 };
 
 } // namespace quibbet

@@ -59,4 +59,13 @@ void PrivacyPreferences::choose(bool sharing) {
     }
 }
 
+bool PrivacyPreferences::keepsEditableCopies() const {
+    const QVariant stored = defaults_->value(keepEditableCopiesKey);
+    return !stored.isValid() || stored.toBool();
+}
+
+void PrivacyPreferences::setKeepsEditableCopies(bool keep) {
+    defaults_->setValue(keepEditableCopiesKey, keep);
+}
+
 } // namespace quibbet

@@ -47,6 +47,14 @@ public:
     // drops remote export here).
     std::function<void(bool)> onChange;
 
+    // Whether each save also keeps the editable document behind the saved
+    // image, so that the image reopens editable; on unless turned off.
+    static inline const QString keepEditableCopiesKey = QStringLiteral("keepEditableCopies");
+    bool keepsEditableCopies() const;
+    void setKeepsEditableCopies(bool keep);
+    // Removes every kept editable copy; set by the shell, which owns them.
+    std::function<void()> deleteEditableCopies;
+
 Q_SIGNALS:
     void hasChosenChanged(bool hasChosen);
     void isSharingChanged(bool isSharing);

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quibbet {
@@ -49,6 +51,29 @@ void PrivacySettings::addPolicyLink(QVBoxLayout* layout, QWidget* section) {
         }
     });
     layout->addWidget(policyLink_, 0, Qt::AlignLeft);
+
+    keepCopiesSwitch_ = new QCheckBox(keepCopiesText, section);
+    keepCopiesSwitch_->setObjectName(QStringLiteral("keepEditableCopies"));
+    keepCopiesSwitch_->setChecked(preferences_.keepsEditableCopies());
+    connect(keepCopiesSwitch_, &QCheckBox::clicked, this,
+            [this](bool checked) { preferences_.setKeepsEditableCopies(checked); });
+    layout->addWidget(keepCopiesSwitch_);
+
+    deleteCopiesButton_ = new QPushButton(deleteCopiesText, section);
+    deleteCopiesButton_->setObjectName(QStringLiteral("deleteEditableCopies"));
+    deleteCopiesButton_->setEnabled(bool(preferences_.deleteEditableCopies));
+    connect(deleteCopiesButton_, &QPushButton::clicked, this, [this] {
+        const bool confirmed =
+            confirmDelete
+                ? confirmDelete(deleteCopiesQuestion)
+                : QMessageBox::question(this, deleteCopiesText.chopped(1), deleteCopiesQuestion,
+                                        QMessageBox::Yes | QMessageBox::Cancel,
+                                        QMessageBox::Cancel) == QMessageBox::Yes;
+        if (confirmed && preferences_.deleteEditableCopies) {
+            preferences_.deleteEditableCopies();
+        }
+    });
+    layout->addWidget(deleteCopiesButton_, 0, Qt::AlignLeft);
 }
 
 } // namespace quibbet

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QVBoxLayout;
 class QPushButton;
@@ -18,7 +20,7 @@ class PrivacySettings final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr QSize paneSize{480, 245};
+    static constexpr QSize paneSize{480, 330};
     static inline const QString sectionTitle = QStringLiteral("Privacy");
     static inline const QString switchText = QStringLiteral("Share usage and performance data");
     static inline const QString explanationText = QStringLiteral(
@@ -31,6 +33,16 @@ public:
         "This build of Quibbet sends no usage or performance data: it has no place to send "
         "them to. Nothing about your images, notes or use of Quibbet leaves this computer.");
 
+    static inline const QString keepCopiesText =
+        QStringLiteral("Keep editable copies of saved images");
+    static inline const QString deleteCopiesText = QStringLiteral("Delete Editable Copies\u2026");
+    static inline const QString deleteCopiesQuestion = QStringLiteral(
+        "Delete the editable copies of every saved image? The saved images stay; they will "
+        "open as flat pictures.");
+
+    // Asks before the copies go; tests answer it.
+    std::function<bool(const QString& question)> confirmDelete;
+
     // `canSendUsageData` false: a build without a collector shows what it
     // does (nothing is sent) instead of the sharing switch.
     explicit PrivacySettings(PrivacyPreferences& preferences, bool canSendUsageData = true,
@@ -41,6 +53,8 @@ public:
 
     QCheckBox* sharingSwitch() const { return sharingSwitch_; }
     QPushButton* policyLink() const { return policyLink_; }
+    QCheckBox* keepCopiesSwitch() const { return keepCopiesSwitch_; }
+    QPushButton* deleteCopiesButton() const { return deleteCopiesButton_; }
 
 private:
     void addPolicyLink(QVBoxLayout* layout, QWidget* section);
@@ -48,6 +62,8 @@ private:
     PrivacyPreferences& preferences_;
     QCheckBox* sharingSwitch_ = nullptr;
     QPushButton* policyLink_ = nullptr;
+    QCheckBox* keepCopiesSwitch_ = nullptr;
+    QPushButton* deleteCopiesButton_ = nullptr;
 };
 
 } // namespace quibbet

@@ -25,7 +25,7 @@ ToolSettingsRow::ToolSettingsRow(EditorModel* model, QWidget* parent)
                                     QString::fromUtf8("Redo \u00B7 Shift+Ctrl+Z"))),
       clear_(new ClearCanvasButton([model = QPointer<EditorModel>(model)] {
           if (model) {
-              model->purgeCanvas();
+              model->clearCanvas();
           }
       })) {
     setObjectName(QStringLiteral("toolSettingsRow"));

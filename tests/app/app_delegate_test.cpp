@@ -202,6 +202,20 @@ TEST_F(AppDelegateTest, AQuitAsksAboutUnsavedWorkOnce) {
     EXPECT_EQ(prompts->discardQuestions.size(), 1u);
 }
 
+TEST_F(AppDelegateTest, AtTheSessionsEndClosingNeitherAsksNorClearsTheWork) {
+    delegate->applicationDidFinishLaunching();
+    showEditor();
+    ASSERT_TRUE(model.openImage(image(QStringLiteral("work.png"))));
+    model.addAnnotation(Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 9, 9)});
+    delegate->endSessionWithoutAsking();
+    EXPECT_TRUE(window->close());
+    delegate->requestQuit();
+    EXPECT_TRUE(prompts->discardQuestions.empty());
+    EXPECT_EQ(model.annotations().size(), 1u);
+    EXPECT_TRUE(model.hasUnsavedChanges());
+    EXPECT_EQ(terminations, 1);
+}
+
 TEST_F(AppDelegateTest, ConsentSwitchesRemoteExportAndAQuitWaitsForItsShutdown) {
     test::TraceReceiver receiver;
     makeDelegate(TelemetrySettings{
@@ -315,6 +329,49 @@ TEST_F(AppDelegateTest, TheFirstLaunchAsksForConsentOnlyWhereABuildCanSend) {
         window.reset();
         delegate.reset();
     }
+}
+
+TEST_F(AppDelegateTest, DuringTheQuitWaitHandOversAndTheTrayOpenAreRefused) {
+    test::TraceReceiver hanging(test::TraceReceiver::Behaviour::neverAnswer);
+    makeDelegate(TelemetrySettings{
+        {"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(hanging.port())}});
+    privacy.choose(true);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate->hasRemoteTelemetry());
+    showEditor();
+    int waitsStarted = 0;
+    QObject::connect(delegate.get(), &AppDelegate::quitWaitStarted, [&] { ++waitsStarted; });
+    delegate->requestQuit();
+    ASSERT_TRUE(delegate->isTerminationPending());
+    EXPECT_EQ(waitsStarted, 1);
+
+    const int revision = model.imageRevision();
+    window->hide();
+    EXPECT_FALSE(delegate->receiveFile(image(QStringLiteral("late.png"))));
+    EXPECT_FALSE(delegate->openFiles({image(QStringLiteral("later.png"))}));
+    delegate->openImageFromTray();
+    EXPECT_EQ(prompts->fileQuestions, 0);
+    EXPECT_EQ(model.imageRevision(), revision);
+    EXPECT_FALSE(window->isVisible()) << "the window came back only to be dropped";
+    ASSERT_TRUE(test::spinUntil([&] { return terminations == 1; }, 5000));
+    hanging.stop();
+}
+
+TEST_F(AppDelegateTest, TheFirstLaunchAsksForConsentOnceTheWindowShows) {
+    PrivacyPreferences fresh{std::make_shared<InMemorySettingsStore>()};
+    AppDelegate::Options options;
+    options.privacy = &fresh;
+    options.launchAtLogin = &launchAtLogin;
+    options.telemetry = &telemetry.telemetry;
+    options.useTray = false;
+    delegate = std::make_unique<AppDelegate>(model, std::move(options));
+    showEditor();
+    ASSERT_TRUE(test::spinUntil([&] {
+        return window->findChild<AnalyticsConsent*>() != nullptr;
+    }));
+    // Both hold on to this test's preferences.
+    window.reset();
+    delegate.reset();
 }
 
 TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowQuitsAndSaysSoOnce) {

@@ -271,6 +271,30 @@ TEST_F(EditorViewTest, TheToastShowsEachMessageForThreeSecondsFromItsArrival) {
     EXPECT_TRUE(test::spinUntil([&] { return !toast->isVisible(); }));
 }
 
+TEST_F(EditorViewTest, TheToastConfirmingAClearOffersUndoForTenSeconds) {
+    StatusToast* toast = view.statusToast();
+    model.addAnnotation(Annotation{.kind = AnnotationKind::square, .rect = QRectF(5, 5, 20, 20)});
+    model.clearCanvas();
+    ASSERT_TRUE(test::spinUntil([&] { return toast->presence() == 1; }));
+    ASSERT_TRUE(toast->undoButton()->isVisible());
+    EXPECT_FALSE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // Longer than an ordinary message stays.
+    QTest::qWait(StatusToast::visibleMilliseconds + 500);
+    EXPECT_TRUE(model.canUndoClear());
+    QTest::mouseClick(toast->undoButton(), Qt::LeftButton);
+    EXPECT_EQ(model.annotations().size(), 1u);
+    EXPECT_TRUE(model.hasUnsavedChanges());
+    EXPECT_FALSE(toast->undoButton()->isVisible());
+    EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // Left alone, the offer ends with the toast.
+    model.clearCanvas();
+    EXPECT_TRUE(test::spinUntil([&] { return !model.canUndoClear(); },
+                                EditorModel::clearUndoMilliseconds + 2000));
+    EXPECT_FALSE(model.statusMessage().has_value());
+    EXPECT_TRUE(model.annotations().empty());
+}
+
 TEST_F(EditorViewTest, AnErrorShowsTheAlertUntilItIsDismissed) {
     // Without a message the alert still says something; a failed open says
     // what failed.

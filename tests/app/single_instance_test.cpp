@@ -167,6 +167,19 @@ TEST_F(SingleInstanceTest, ALiveInstanceKeepsItsSocket) {
     EXPECT_TRUE(test::waitForLine(*server, QStringLiteral("received ") + image));
 }
 
+TEST_F(SingleInstanceTest, AnInstanceThatStoppedListeningLeavesTheSocketToTheNextLaunch) {
+    SingleInstance quitting(name);
+    ASSERT_TRUE(quitting.listen());
+    QSignalSpy received(&quitting, &SingleInstance::fileReceived);
+    quitting.stopListening();
+    EXPECT_FALSE(QFileInfo::exists(quitting.fullServerName()));
+    // The launch is told that nobody took its file, and becomes the instance.
+    EXPECT_FALSE(SingleInstance::handOver(name, image, 2000));
+    SingleInstance next(name);
+    EXPECT_TRUE(next.listen());
+    EXPECT_EQ(received.size(), 0);
+}
+
 TEST_F(SingleInstanceTest, ASecondListenerInTheSameFolderIsRefused) {
     test::HelperProcess first =
         test::startHelper({QStringLiteral("serve"), name, QStringLiteral("1")});

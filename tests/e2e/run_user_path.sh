@@ -86,6 +86,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY
 
 status=0
-dbus-run-session -- "$python" "$here/user_path.py" --app "$app" --out "$out" --work "$work" \
+dbus-run-session -- "$python" "$here/${QUIBBET_E2E_SCRIPT:-user_path.py}" --app "$app" --out "$out" --work "$work" \
   || status=$?
 exit "$status"

@@ -3,6 +3,7 @@
 #include "editor/editor_model.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,15 @@ protected:
     test::TestTelemetry telemetry;
     std::shared_ptr<test::FakePrompts> prompts = std::make_shared<test::FakePrompts>();
     EditorModel model{test::fakeServices(prompts, telemetry)};
+    QTemporaryDir files;
+
+    QString imageFile(const QString& name) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString path = files.filePath(name);
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    }
 
     // One committed edit, the way the canvas makes one: change live, then commit.
     Annotation addBox(double x) {
@@ -267,6 +277,63 @@ TEST_F(EditorModelHistoryTest, PurgeClearsTheDocumentAndItsHistory) {
     EXPECT_FALSE(model.statusMessage().has_value());
     EXPECT_FALSE(model.hasCanvasContentToDiscard());
     EXPECT_EQ(model.image().pixel(5, 5), qRgba(255, 255, 255, 255));
+}
+
+TEST_F(EditorModelHistoryTest, UndoingAClearPutsTheWholeDocumentBack) {
+    ASSERT_TRUE(model.openImage(imageFile(QStringLiteral("shot.png"))));
+    addBox(0);
+    addBox(30);
+    model.undo(); // something to redo as well
+    model.beginCanvasNoteEditing();
+    model.previewCanvasNote(QStringLiteral("note"));
+    model.endCanvasNoteEditing();
+    // A hidden note stays hidden: the panel comes back as it was.
+    model.setCanvasNoteExpanded(false);
+    const QImage image = model.image();
+    const CanvasSnapshot before = model.snapshot();
+    const auto undoStack = model.undoStack();
+    const auto redoStack = model.redoStack();
+    const std::optional<QString> source = model.sourceURL();
+
+    QSignalSpy cleared(&model, &EditorModel::clearedDocumentChanged);
+    model.clearCanvas();
+    EXPECT_TRUE(model.annotations().empty());
+    EXPECT_FALSE(model.hasUnsavedChanges());
+    EXPECT_FALSE(model.canUndo());
+    EXPECT_TRUE(model.canUndoClear());
+    EXPECT_EQ(model.statusMessage(),
+              std::optional<QString>(QString::fromUtf8(EditorModel::canvasClearedMessage)));
+    EXPECT_EQ(cleared.count(), 1);
+
+    model.undoClear();
+    EXPECT_FALSE(model.canUndoClear());
+    EXPECT_EQ(model.image().cacheKey(), image.cacheKey());
+    EXPECT_TRUE(model.snapshot() == before);
+    EXPECT_EQ(model.sourceURL(), source);
+    EXPECT_TRUE(model.hasUnsavedChanges());
+    EXPECT_FALSE(model.isCanvasNoteExpanded());
+    EXPECT_TRUE(model.undoStack() == undoStack);
+    EXPECT_TRUE(model.redoStack() == redoStack);
+    model.undo();
+    EXPECT_EQ(model.canvasNote(), QString());
+}
+
+TEST_F(EditorModelHistoryTest, AClearIsForgottenByTheNextEditOrDocument) {
+    const std::function<void()> laterChanges[] = {
+        [&] { addBox(50); },
+        [&] { model.purgeCanvas(); },
+        [&] { model.openImage(imageFile(QStringLiteral("other.png"))); },
+    };
+    for (const auto& change : laterChanges) {
+        addBox(0);
+        model.clearCanvas();
+        ASSERT_TRUE(model.canUndoClear());
+        change();
+        EXPECT_FALSE(model.canUndoClear());
+        const CanvasSnapshot now = model.snapshot();
+        model.undoClear(); // nothing left to put back
+        EXPECT_TRUE(model.snapshot() == now);
+    }
 }
 
 TEST_F(EditorModelHistoryTest, PresentErrorShowsTheMessageAndClearsTheStatus) {

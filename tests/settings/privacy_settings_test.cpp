@@ -35,6 +35,38 @@ TEST(PrivacySettings, TurningTheSwitchOnAnnouncesTrueExactlyOnce) {
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
+TEST(PrivacySettings, EditableCopiesAreKeptUnlessTurnedOffAndGoOnlyWhenConfirmed) {
+    auto store = std::make_shared<InMemorySettingsStore>();
+    PrivacyPreferences preferences(store);
+    EXPECT_TRUE(preferences.keepsEditableCopies());
+    int deletions = 0;
+    preferences.deleteEditableCopies = [&] { ++deletions; };
+    PrivacySettings pane(preferences);
+    pane.show();
+    std::vector<QString> questions;
+    bool answer = false;
+    pane.confirmDelete = [&](const QString& question) {
+        questions.push_back(question);
+        return answer;
+    };
+    ASSERT_TRUE(pane.keepCopiesSwitch()->isChecked());
+    EXPECT_EQ(pane.keepCopiesSwitch()->text(),
+              QStringLiteral("Keep editable copies of saved images"));
+
+    test::clickSwitch(pane.keepCopiesSwitch());
+    EXPECT_FALSE(preferences.keepsEditableCopies());
+    EXPECT_EQ(store->value(PrivacyPreferences::keepEditableCopiesKey), QVariant(false));
+    EXPECT_FALSE(PrivacyPreferences(store).keepsEditableCopies());
+
+    EXPECT_EQ(pane.deleteCopiesButton()->text(), QStringLiteral("Delete Editable Copies\u2026"));
+    QTest::mouseClick(pane.deleteCopiesButton(), Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(deletions, 0);
+    answer = true;
+    QTest::mouseClick(pane.deleteCopiesButton(), Qt::LeftButton);
+    EXPECT_EQ(deletions, 1);
+}
+
 // A choice made elsewhere (the consent sheet) shows in an open pane, and
 // showing it records nothing.
 TEST(PrivacySettings, FollowsAChoiceMadeElsewhere) {
