@@ -18,6 +18,7 @@ PACKAGES=(
   at-spi2-core dbus python3-pyatspi
   pngcheck imagemagick
   desktop-file-utils appstream
+  dpkg-dev file help2man lintian
   unrtf
 )
 
