@@ -3,6 +3,7 @@
 # Usage: ./run.sh [image]
 set -euo pipefail
 cd "$(dirname "$0")"
+. scripts/build-env.sh
 
 fail() { echo "run.sh: $*" >&2; exit 1; }
 

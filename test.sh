@@ -4,10 +4,11 @@
 # fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
+. scripts/build-env.sh
 
 fail() { echo "test.sh: $*" >&2; exit 1; }
 
-./scripts/install-deps.sh || fail "could not install the build dependencies (see above)"
+timed install ./scripts/install-deps.sh || fail "could not install the build dependencies (see above)"
 
 BUILD_DIR=${QUIBBET_TEST_BUILD_DIR:-build/test}
 JOBS=${QUIBBET_JOBS:-$(nproc)}
@@ -16,32 +17,35 @@ JOBS=${QUIBBET_JOBS:-$(nproc)}
 # end-to-end path sees the consent question that builds with a collector ask;
 # a build without one never asks.
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja \
+  timed configure cmake -S . -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DQUIBBET_WERROR=ON -DQUIBBET_SANITIZE=ON -DQUIBBET_TESTS=ON -DQUIBBET_BENCH=ON \
     -DQUIBBET_ANALYTICS_ENDPOINT="${QUIBBET_TEST_ANALYTICS_ENDPOINT:-https://127.0.0.1:1}" \
     || fail "CMake could not configure the test build"
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS" || fail "the test build failed"
+timed build cmake --build "$BUILD_DIR" -j "$JOBS" || fail "the test build failed"
 
 # Tests that need a real X server (clipboard round trips) run under xvfb-run.
+run_ctest() {
+  if command -v xvfb-run >/dev/null 2>&1; then
+    (cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$JOBS" "$@")
+  else
+    (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" "$@")
+  fi
+}
 status=0
-if command -v xvfb-run >/dev/null 2>&1; then
-  (cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$JOBS" "$@") || status=$?
-else
-  (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" "$@") || status=$?
-fi
+timed ctest run_ctest "$@" || status=$?
 
 # The fuzz targets build with clang in a folder of their own (build/fuzz) and
 # each runs for a few seconds on the seeds it writes; scripts/fuzz.sh runs
 # them for longer.
 if [ "${QUIBBET_FUZZ_SMOKE:-1}" != 0 ]; then
-  ./scripts/fuzz.sh --smoke || status=1
+  timed fuzz ./scripts/fuzz.sh --smoke || status=1
 fi
 # The telemetry, performance and remote-telemetry tests again under
 # ThreadSanitizer (build/tsan), where the worker threads live.
 if [ "${QUIBBET_TSAN:-1}" != 0 ]; then
-  ./scripts/tsan.sh || status=1
+  timed tsan ./scripts/tsan.sh || status=1
 fi
 exit "$status"

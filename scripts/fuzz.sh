@@ -11,6 +11,7 @@
 #   build/fuzz/fuzz/fuzz_<target> <file>
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-env.sh
 
 fail() { echo "fuzz.sh: $*" >&2; exit 1; }
 
@@ -36,14 +37,14 @@ CLANG=${QUIBBET_FUZZ_CXX:-$(command -v clang++-14 || command -v clang++ || true)
 [ -n "$CLANG" ] || fail "clang++ is missing (scripts/install-deps.sh installs it)"
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja \
+  timed "fuzz configure" cmake -S . -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_CXX_COMPILER="$CLANG" \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DQUIBBET_WERROR=ON -DQUIBBET_FUZZ=ON -DQUIBBET_TESTS=OFF -DQUIBBET_BENCH=OFF \
     >/dev/null || fail "CMake could not configure the fuzz build"
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS" --target quibbet_fuzzers || fail "the fuzz build failed"
+timed "fuzz build" cmake --build "$BUILD_DIR" -j "$JOBS" --target quibbet_fuzzers || fail "the fuzz build failed"
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 artifacts="$BUILD_DIR/artifacts"

@@ -19,6 +19,7 @@ PACKAGES=(
   at-spi2-core dbus python3-pyatspi
   pngcheck imagemagick
   desktop-file-utils appstream
+  dpkg-dev file help2man lintian
   unrtf
 )
 

@@ -5,6 +5,7 @@
 # left stops the test that made it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-env.sh
 
 fail() { echo "tsan.sh: $*" >&2; exit 1; }
 
@@ -15,15 +16,15 @@ JOBS=${QUIBBET_JOBS:-$(nproc)}
 TESTS=(telemetry performance telemetry_otlp)
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja \
+  timed "tsan configure" cmake -S . -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DQUIBBET_WERROR=ON -DQUIBBET_TSAN=ON -DQUIBBET_TESTS=ON -DQUIBBET_BENCH=OFF \
     || fail "CMake could not configure the thread-sanitizer build"
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS" --target "${TESTS[@]/#/test_}" \
+timed "tsan build" cmake --build "$BUILD_DIR" -j "$JOBS" --target "${TESTS[@]/#/test_}" \
   || fail "the thread-sanitizer build failed"
 
 cd "$BUILD_DIR"
 pattern="^($(IFS='|'; echo "${TESTS[*]}"))\$"
-ctest --output-on-failure -j "$JOBS" -R "$pattern" "$@"
+timed "tsan tests" ctest --output-on-failure -j "$JOBS" -R "$pattern" "$@"

@@ -10,6 +10,33 @@ namespace quibbet::QuibbetBrand {
 
 namespace {
 Appearance appearanceNow = Appearance::light;
+
+// Pinned like the interface family: DejaVu Sans Mono comes with
+// fonts-dejavu-core, which the build installs.
+constexpr const char* pinnedMonospacedFamily = "DejaVu Sans Mono";
+
+// The platform's "fixed" font is only what fontconfig matches for monospace,
+// and on many desktops that is a family whose glyphs are not all one width
+// (Noto Sans Mono, say), so the family is checked before it is used.
+QString chooseMonospacedFamily() {
+    if (QFontDatabase::isFixedPitch(QString::fromLatin1(pinnedMonospacedFamily))) {
+        return QString::fromLatin1(pinnedMonospacedFamily);
+    }
+    const QString system = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    if (QFontDatabase::isFixedPitch(system)) {
+        return system;
+    }
+    const QStringList families = QFontDatabase::families();
+    const auto fixed = std::find_if(families.begin(), families.end(), [](const QString& family) {
+        return QFontDatabase::isFixedPitch(family);
+    });
+    return fixed != families.end() ? *fixed : system;
+}
+} // namespace
+
+QString monospacedFontFamily() {
+    static const QString family = chooseMonospacedFamily();
+    return family;
 }
 
 Appearance currentAppearance() {
@@ -27,7 +54,8 @@ QFont TypeStyle::font() const {
 QFont interfaceFont(double size, QFont::Weight weight, TypeStyle::Design design) {
     QFont font;
     if (design == TypeStyle::Design::monospaced) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font = QFont(monospacedFontFamily());
+        font.setStyleHint(QFont::Monospace);
     } else {
         // No rounded face ships with the pinned family; the rounded design
         // falls back to the same face, which keeps titles consistent.

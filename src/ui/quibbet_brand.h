@@ -107,8 +107,13 @@ inline constexpr double feedback = 0.12;
 inline constexpr double transition = 0.18;
 } // namespace Motion
 
+// The family of monospaced text: DejaVu Sans Mono when installed, else the
+// platform's fixed-pitch family if its glyphs really are all one width, else
+// the first installed family that is.
+QString monospacedFontFamily();
+
 // The interface font: Inter when installed (as for annotation text), else the
-// platform's; monospaced designs use the platform's fixed-pitch font. Sizes are
+// platform's; monospaced designs use monospacedFontFamily(). Sizes are
 // device-independent pixels, so a 13 here is 13 pixels at 1x and 26 at 2x.
 QFont interfaceFont(double size, QFont::Weight weight = QFont::Normal,
                     TypeStyle::Design design = TypeStyle::Design::standard);

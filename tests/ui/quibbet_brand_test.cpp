@@ -78,6 +78,24 @@ TEST(QuibbetBrandTest, TypeStylesMakeFontsOfTheirPixelSizeAndWeight) {
     EXPECT_TRUE(QFontInfo(Typography::mono.font()).fixedPitch());
 }
 
+// The families are pinned (fonts-inter and fonts-dejavu-core are build
+// dependencies), so what a desktop's own fonts resolve to never shows through:
+// on many desktops the platform's fixed font is a family that is not all one
+// width.
+TEST(QuibbetBrandTest, TypeStylesUseThePinnedFamiliesWhateverTheDesktopHas) {
+    const TypeStyle styles[] = {Typography::display, Typography::title,   Typography::heading,
+                                Typography::body,    Typography::control, Typography::caption,
+                                Typography::mono};
+    for (const TypeStyle& style : styles) {
+        const bool mono = style.design == TypeStyle::Design::monospaced;
+        SCOPED_TRACE(mono ? "mono" : "proportional");
+        const QFontInfo resolved(style.font());
+        EXPECT_EQ(resolved.family(), mono ? "DejaVu Sans Mono" : "Inter");
+        EXPECT_EQ(resolved.fixedPitch(), mono);
+    }
+    EXPECT_EQ(monospacedFontFamily(), "DejaVu Sans Mono");
+}
+
 TEST(QuibbetBrandTest, BlendingAndOpacity) {
     EXPECT_EQ(blended(Qt::black, Qt::white, 0.5).red(), 128);
     EXPECT_EQ(blended(Qt::black, Qt::white, 2), QColor(Qt::white));
