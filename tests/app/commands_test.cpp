@@ -207,7 +207,8 @@ TEST_F(CommandsTest, PastingOutsideTextOpensTheClipboardImageWhenItOffersOne) {
                                 .openPrivacyPolicy = nullptr,
                                 .uptime = nullptr,
                                 .newFromClipboard = [&] { ++opened; },
-                                .newScreenshot = nullptr});
+                                .newScreenshot = nullptr,
+                                .fillOpenRecent = nullptr});
     QuibbetCommands* commands = intake.commands();
     QAction* paste = commands->pasteAction();
     QAction* fromClipboard = commands->newFromClipboardAction();
