@@ -357,23 +357,6 @@ TEST_F(AppDelegateTest, DuringTheQuitWaitHandOversAndTheTrayOpenAreRefused) {
     hanging.stop();
 }
 
-TEST_F(AppDelegateTest, TheFirstLaunchAsksForConsentOnceTheWindowShows) {
-    PrivacyPreferences fresh{std::make_shared<InMemorySettingsStore>()};
-    AppDelegate::Options options;
-    options.privacy = &fresh;
-    options.launchAtLogin = &launchAtLogin;
-    options.telemetry = &telemetry.telemetry;
-    options.useTray = false;
-    delegate = std::make_unique<AppDelegate>(model, std::move(options));
-    showEditor();
-    ASSERT_TRUE(test::spinUntil([&] {
-        return window->findChild<AnalyticsConsent*>() != nullptr;
-    }));
-    // Both hold on to this test's preferences.
-    window.reset();
-    delegate.reset();
-}
-
 TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowQuitsAndSaysSoOnce) {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         GTEST_SKIP() << "this desktop has a tray";

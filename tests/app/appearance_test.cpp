@@ -1,5 +1,6 @@
 #include "app/editor_view.h"
 #include "app/editor_window.h"
+#include "editor_window_fixture.h"
 #include "app/quib_menu_bar_icon.h"
 #include "canvas/annotation_canvas_view.h"
 #include "canvas/canvas_style.h"
@@ -28,13 +29,7 @@ namespace {
 
 using QuibbetBrand::Appearance;
 
-class NoPrompts : public EditorPrompts {
-public:
-    std::optional<QString> chooseImageFile() override { return std::nullopt; }
-    bool confirmDiscard(const QString&) override { return false; }
-};
-
-class AppearanceTest : public ::testing::Test {
+class AppearanceTest : public test::EditorWindowFixture {
 protected:
     void TearDown() override { InterfaceAppearance::shared().setAppearance(Appearance::light); }
 
@@ -51,17 +46,6 @@ protected:
         image.setDevicePixelRatio(1);
         return image;
     }
-
-    QTemporaryDir folder;
-    PerformanceTelemetry telemetry{PerformanceTelemetry::Options{
-        .fileURL = (folder.path() + QStringLiteral("/performance.jsonl")).toStdString()}};
-    EditorModel model{[this] {
-        EditorServices services;
-        services.telemetry = &telemetry;
-        services.prompts = std::make_shared<NoPrompts>();
-        return services;
-    }()};
-    EditorWindow window{model};
 };
 
 TEST_F(AppearanceTest, ThemedSurfacesRepaintInEachAppearancesValues) {

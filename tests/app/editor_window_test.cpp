@@ -1,6 +1,7 @@
 #include "canvas/annotation_canvas_view.h"
 #include "app/editor_view.h"
 #include "app/editor_window.h"
+#include "editor_window_fixture.h"
 #include "editor/editor_model.h"
 #include "editor/editor_prompts.h"
 #include "performance/performance_telemetry.h"
@@ -14,25 +15,7 @@
 namespace quibbet {
 namespace {
 
-class NoPrompts : public EditorPrompts {
-public:
-    std::optional<QString> chooseImageFile() override { return std::nullopt; }
-    bool confirmDiscard(const QString&) override { return false; }
-};
-
-class EditorWindowTest : public ::testing::Test {
-protected:
-    QTemporaryDir folder;
-    PerformanceTelemetry telemetry{PerformanceTelemetry::Options{
-        .fileURL = (folder.path() + QStringLiteral("/performance.jsonl")).toStdString()}};
-    EditorModel model{[this] {
-        EditorServices services;
-        services.telemetry = &telemetry;
-        services.prompts = std::make_shared<NoPrompts>();
-        return services;
-    }()};
-    EditorWindow window{model};
-};
+using EditorWindowTest = test::EditorWindowFixture;
 
 TEST_F(EditorWindowTest, ShowsTheBlankCanvasFittedInsideTheMargin) {
     window.show();

@@ -2,6 +2,7 @@
 #include "app/editor_tool_button.h"
 #include "app/editor_view.h"
 #include "app/editor_window.h"
+#include "editor_window_fixture.h"
 #include "editor/editor_model.h"
 #include "editor/editor_prompts.h"
 #include "performance/performance_telemetry.h"
@@ -22,13 +23,7 @@
 namespace quibbet {
 namespace {
 
-class NoPrompts : public EditorPrompts {
-public:
-    std::optional<QString> chooseImageFile() override { return std::nullopt; }
-    bool confirmDiscard(const QString&) override { return false; }
-};
-
-class NarrowWindowTest : public ::testing::Test {
+class NarrowWindowTest : public test::EditorWindowFixture {
 protected:
     // Shows the window at `size` (its outer size less the frame the
     // platform adds) and waits for the layout to settle.
@@ -49,17 +44,6 @@ protected:
         }
         return result;
     }
-
-    QTemporaryDir folder;
-    PerformanceTelemetry telemetry{PerformanceTelemetry::Options{
-        .fileURL = (folder.path() + QStringLiteral("/performance.jsonl")).toStdString()}};
-    EditorModel model{[this] {
-        EditorServices services;
-        services.telemetry = &telemetry;
-        services.prompts = std::make_shared<NoPrompts>();
-        return services;
-    }()};
-    EditorWindow window{model};
 };
 
 TEST_F(NarrowWindowTest, EveryCommandIsInsideTheWindowAt640By480) {

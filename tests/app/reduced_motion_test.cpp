@@ -2,6 +2,7 @@
 #include "app/editor_tool_button.h"
 #include "app/editor_view.h"
 #include "app/editor_window.h"
+#include "editor_window_fixture.h"
 #include "app/status_toast.h"
 #include "canvas/annotation_canvas_view.h"
 #include "editor/editor_model.h"
@@ -23,19 +24,13 @@
 namespace quibbet {
 namespace {
 
-class NoPrompts : public EditorPrompts {
-public:
-    std::optional<QString> chooseImageFile() override { return std::nullopt; }
-    bool confirmDiscard(const QString&) override { return false; }
-};
-
 void hover(QWidget* widget) {
     const QPointF centre = QRectF(widget->rect()).center();
     QEnterEvent enter(centre, centre, widget->mapToGlobal(centre));
     QApplication::sendEvent(widget, &enter);
 }
 
-class ReducedMotionTest : public ::testing::Test {
+class ReducedMotionTest : public test::EditorWindowFixture {
 protected:
     void TearDown() override { InterfaceAppearance::shared().setReduceMotion(false); }
 
@@ -49,17 +44,6 @@ protected:
         }
         return result;
     }
-
-    QTemporaryDir folder;
-    PerformanceTelemetry telemetry{PerformanceTelemetry::Options{
-        .fileURL = (folder.path() + QStringLiteral("/performance.jsonl")).toStdString()}};
-    EditorModel model{[this] {
-        EditorServices services;
-        services.telemetry = &telemetry;
-        services.prompts = std::make_shared<NoPrompts>();
-        return services;
-    }()};
-    EditorWindow window{model};
 };
 
 TEST_F(ReducedMotionTest, NothingAnimatesOnceTheDesktopAsksForLessMotion) {

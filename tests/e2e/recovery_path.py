@@ -15,6 +15,7 @@ import sys
 import time
 import traceback
 
+import clipboard_path
 import e2e_images as images
 from e2e_desktop import (StepFailed, application, check, clipboard, drag, find, find_all, key, log,
                          press, states, text_of, wait_control, wait_for, wait_gone)
@@ -150,6 +151,9 @@ class RecoveryRun(Run):
         pngs = wait_for("the saved PNG", lambda: [n for n in os.listdir(self.exports)
                                                   if n.endswith(".png")], 10)
         saved = os.path.join(self.exports, pngs[0])
+        # Another program takes the clipboard, so the quit is not kept
+        # waiting to serve the copies exported above.
+        clipboard_path.take_clipboard("recovery path")
         focus_window(app)
         key("ctrl+q")
         status = app.wait_exit(15)

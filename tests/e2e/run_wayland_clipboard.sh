@@ -99,14 +99,15 @@ wait_until 60 mapped || fail "no Quibbet window appeared (see $out/quibbet.log)"
 sleep 2
 
 offers_png() { wl-paste --list-types 2>/dev/null | grep -qx 'image/png'; }
-# Each wtype is a new virtual keyboard, and the first keys of one may arrive
-# before the window has taken its keymap: a key is sent again until it acts.
+# Each wtype is a new virtual keyboard. A key already down when the window's
+# keyboard enters reaches it only as a release, so wtype waits 400 ms after
+# making its keyboard before pressing; a key is still sent again until it acts.
 press_until() { # KEY SECONDS CHECK...
   local key=$1 deadline=$((SECONDS + $2))
   shift 2
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
-    wtype -M ctrl "$key" -m ctrl
+    wtype -s 400 -M ctrl "$key" -m ctrl
     sleep 1.5
   done
 }
