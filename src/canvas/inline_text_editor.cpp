@@ -3,13 +3,13 @@
 #include "canvas/canvas_style.h"
 #include "geometry/sticker_note_geometry.h"
 #include "geometry/text_annotation_layout.h"
+#include "geometry/wrapped_text.h"
 
 #include "rendering/text_shadow_painter.h"
 
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QRawFont>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -215,13 +215,7 @@ QPainterPath InlineTextEditor::glyphOutlines() const {
         // text edit's block layouts (Qt 6.4); its lines' runs hold the glyphs.
         for (int line = 0; line < layout->lineCount(); ++line) {
             for (const QGlyphRun& run : layout->lineAt(line).glyphRuns()) {
-                const QRawFont font = run.rawFont();
-                const QList<quint32> glyphs = run.glyphIndexes();
-                const QList<QPointF> positions = run.positions();
-                for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-                    outlines.addPath(
-                        font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
-                }
+                addGlyphRunOutlines(outlines, run, origin);
             }
         }
     }

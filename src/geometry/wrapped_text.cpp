@@ -3,8 +3,10 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextOption>
+#include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 
 namespace quibbet {
 
@@ -18,6 +20,24 @@ QString withLineSeparators(const QString& text) {
     result.replace(QLatin1Char('\n'), QChar::LineSeparator);
     result.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
     return result;
+}
+
+// Qt's FreeType engine keeps one face per font file for every size of that
+// font, and rasterising a glyph at a fractional pixel position (any text a
+// widget draws) leaves the face offset by that fraction. Reading an outline
+// does not clear the offset, so outlines taken afterwards come out shifted by
+// up to a few hundredths of a pixel: the same text would export differently
+// in a process that had drawn text before (an editor that typed it) and in a
+// fresh one. Rasterising one glyph under a transform the engine has not
+// cached makes it set its own transform on the face, which the next outline
+// read notices and replaces with the plain one, without the offset.
+void clearSharedFaceOffset(const QRawFont& font, quint32 glyph) {
+    // More distinct transforms than the engine keeps glyph sets for (ten),
+    // each distinct in its 16.16 fixed point, so every call misses its cache.
+    static std::atomic<int> turn = 0;
+    const int step = turn.fetch_add(1, std::memory_order_relaxed) % 32;
+    const double scale = 0.25 + step * 4 / 65536.0;
+    font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing, QTransform::fromScale(scale, scale));
 }
 
 } // namespace
@@ -58,14 +78,20 @@ QPainterPath WrappedText::glyphOutlines(QPointF origin) const {
     QPainterPath outlines;
     outlines.setFillRule(Qt::WindingFill);
     for (const QGlyphRun& run : layout_->glyphRuns()) {
-        const QRawFont font = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            outlines.addPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
-        }
+        addGlyphRunOutlines(outlines, run, origin);
     }
     return outlines;
+}
+
+void addGlyphRunOutlines(QPainterPath& outlines, const QGlyphRun& run, QPointF origin) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (!glyphs.isEmpty())
+        clearSharedFaceOffset(font, glyphs.first());
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+        outlines.addPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+    }
 }
 
 } // namespace quibbet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -40,5 +41,10 @@ private:
     double width_ = 0;
     QRectF usedRect_;
 };
+
+// Appends the outlines of `run`'s glyphs, placed with the run's origin at
+// `origin`, to `outlines`. The same glyphs give the same outlines whatever
+// text the process drew before.
+void addGlyphRunOutlines(QPainterPath& outlines, const QGlyphRun& run, QPointF origin);
 
 } // namespace quibbet

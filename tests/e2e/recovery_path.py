@@ -19,8 +19,7 @@ import clipboard_path
 import e2e_images as images
 from e2e_desktop import (StepFailed, application, check, clipboard, drag, find, find_all, key, log,
                          press, states, text_of, wait_control, wait_for, wait_gone)
-from user_path import (ARROW_FROM, ARROW_TO, CORAL, TEXT_AREA, CanvasMap, Run, focus_window,
-                       window_of)
+from user_path import ARROW_FROM, ARROW_TO, CORAL, CanvasMap, Run, focus_window, window_of
 
 RESTORE = "Restore"
 
@@ -70,32 +69,25 @@ class RecoveryRun(Run):
         from e2e_desktop import find_all
         return find_all(application(app.pid), "label")
 
-    def same_pixels(self, before, after, what, text_edges=None):
-        """Pixel-identical exports. `text_edges` (x, y, width, height) names
-        the one area where a process that typed text itself may differ: its
-        glyph edges come out up to a few levels apart from a fresh process's
-        (the same records render identically in every fresh process)."""
+    def same_pixels(self, before, after, what):
+        """Pixel-identical exports: the same records render the same in the
+        process that made them and in a fresh one."""
         check((before.width, before.height) == (after.width, after.height),
               "%s: %dx%d before, %dx%d after" % (what, before.width, before.height,
                                                 after.width, after.height))
         if before.rgb == after.rgb:
             return
-        differing, outside, largest = 0, 0, 0
+        differing, largest, first = 0, 0, None
         for i in range(0, len(before.rgb), 3):
             a, b = before.rgb[i:i + 3], after.rgb[i:i + 3]
             if a == b:
                 continue
             differing += 1
-            x, y = (i // 3) % before.width, (i // 3) // before.width
+            if first is None:
+                first = ((i // 3) % before.width, (i // 3) // before.width)
             largest = max(largest, max(abs(a[k] - b[k]) for k in range(3)))
-            if not text_edges or not (text_edges[0] <= x < text_edges[0] + text_edges[2] and
-                                      text_edges[1] <= y < text_edges[1] + text_edges[3]):
-                outside += 1
-        check(outside == 0 and largest <= 8,
-              "%s: %d pixels differ (%d outside the text, by up to %d levels)" %
-              (what, differing, outside, largest))
-        log("%s: %d glyph-edge pixels of the typed text differ by up to %d levels" %
-            (what, differing, largest))
+        check(False, "%s: %d pixels differ by up to %d levels, the first at %s" %
+              (what, differing, largest, first))
 
     def kill_and_restore(self):
         self.open_file()
@@ -111,7 +103,7 @@ class RecoveryRun(Run):
 
         restored = self.restore("after-kill")
         after = self.export(restored, "after-kill")
-        self.same_pixels(before, after, "the export after SIGKILL and Restore", TEXT_AREA)
+        self.same_pixels(before, after, "the export after SIGKILL and Restore")
         self.restored = restored
         log("recovery 1: Restore brought the work back; the exports match")
 

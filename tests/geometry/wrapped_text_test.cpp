@@ -3,6 +3,8 @@
 #include "geometry/annotation_font.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,28 @@ TEST_F(WrappedTextTest, GlyphOutlinesSitWhereTheTextIsLaidOut) {
     const QRectF moved = text.glyphOutlines({100, 50}).boundingRect();
     EXPECT_NEAR(moved.left() - at0.left(), 100, 1e-6);
     EXPECT_NEAR(moved.top() - at0.top(), 50, 1e-6);
+}
+
+TEST_F(WrappedTextTest, GlyphOutlinesDoNotDependOnTextDrawnBefore) {
+    // Text drawn through the painter's glyph cache (as an editor widget does)
+    // loads glyphs at fractional pixel positions from the same font file; the
+    // outlines taken afterwards must be the same, or an export would differ
+    // with what the process happened to draw before.
+    const WrappedText text("Typed words Wq", font, 1000);
+    const QPainterPath fresh = text.glyphOutlines();
+    for (const double x : {10.25, 20.5, 30.75}) {
+        SCOPED_TRACE(x);
+        QImage canvas(200, 60, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            painter.setFont(annotationFont(20, AnnotationFontWeight::regular));
+            painter.drawText(QPointF(x, 40), QStringLiteral("Typed words Wq"));
+        }
+        const QPainterPath again = text.glyphOutlines();
+        const QPointF moved = again.boundingRect().topLeft() - fresh.boundingRect().topLeft();
+        EXPECT_TRUE(again == fresh) << "outlines moved by " << moved.x() << ", " << moved.y();
+    }
 }
 
 } // namespace
