@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace quibbet {
 namespace {
 
@@ -72,8 +75,13 @@ TEST_F(WrappedTextTest, GlyphOutlinesDoNotDependOnTextDrawnBefore) {
             painter.drawText(QPointF(x, 40), QStringLiteral("Typed words Wq"));
         }
         const QPainterPath again = text.glyphOutlines();
-        const QPointF moved = again.boundingRect().topLeft() - fresh.boundingRect().topLeft();
-        EXPECT_TRUE(again == fresh) << "outlines moved by " << moved.x() << ", " << moved.y();
+        ASSERT_EQ(again.elementCount(), fresh.elementCount());
+        double moved = 0;
+        for (int i = 0; i < fresh.elementCount(); ++i) {
+            const QPointF d = QPointF(again.elementAt(i)) - QPointF(fresh.elementAt(i));
+            moved = std::max(moved, std::hypot(d.x(), d.y()));
+        }
+        EXPECT_EQ(moved, 0) << "outline points moved by up to this many pixels";
     }
 }
 
