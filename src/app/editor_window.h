@@ -45,7 +45,6 @@ Q_SIGNALS:
     void contentShown();
 
 protected:
-    void updateTitle();
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -53,6 +52,8 @@ private:
     EditorModel& model_;
     EditorView* view_;
     QuibbetCommands* commands_;
+
+    void updateTitle();
 };
 
 } // namespace quibbet
