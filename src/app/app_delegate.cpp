@@ -19,11 +19,15 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace quibbet {
 
@@ -85,9 +89,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     };
     configureAnalytics(options_.privacy->isSharing());
     options_.telemetry->start();
-    toolShortcutMonitor_ = std::make_unique<ToolShortcutMonitor>([self] {
-        return self ? self->editor_ : nullptr;
-    });
+    toolShortcutMonitor_ =
+        std::make_unique<ToolShortcutMonitor>([self] { return self ? self->editor_ : nullptr; });
     toolShortcutMonitor_->install();
     // Changes made outside while the application was in the background
     // (the autostart entry removed by hand) show when it comes back.
@@ -127,11 +130,12 @@ void AppDelegate::installTray() {
     menu->setAccessibleName(QStringLiteral("Quibbet"));
     connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
     tray_->setContextMenu(menu);
-    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) {
-            bringEditorToFront();
-        }
-    });
+    connect(tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) {
+                    bringEditorToFront();
+                }
+            });
     tray_->show();
 }
 
@@ -158,10 +162,12 @@ void AppDelegate::configureAnalytics(bool sharing) {
     OpenTelemetryAdapterServices services;
     services.mainThread = onMainThread;
     services.logError = [](std::string_view, std::string_view message) {
-        qCCritical(telemetryCategory).noquote() << QString::fromUtf8(message.data(), qsizetype(message.size()));
+        qCCritical(telemetryCategory).noquote()
+            << QString::fromUtf8(message.data(), qsizetype(message.size()));
     };
     services.logWarning = [](std::string_view, std::string_view message) {
-        qCWarning(telemetryCategory).noquote() << QString::fromUtf8(message.data(), qsizetype(message.size()));
+        qCWarning(telemetryCategory).noquote()
+            << QString::fromUtf8(message.data(), qsizetype(message.size()));
     };
     services.trustedRootCertificates = options_.trustedRootCertificates;
     remoteTelemetry_ = OpenTelemetryAdapter::configured(
@@ -169,13 +175,13 @@ void AppDelegate::configureAnalytics(bool sharing) {
         std::move(services));
     options_.telemetry->configure(remoteTelemetry_);
     if (remoteTelemetry_) {
-        auto operation = options_.telemetry->beginOperation(TelemetryEvent::analyticsSessionStarted);
+        auto operation =
+            options_.telemetry->beginOperation(TelemetryEvent::analyticsSessionStarted);
         operation->end({}, std::nullopt, true);
     }
 }
 
 void AppDelegate::configureEditorWindow(EditorWindow* window) {
-    window->setWindowTitle(QStringLiteral("Quibbet"));
     editorWindow_ = window;
     window->shouldClose = [this](QWidget* closing) { return windowShouldClose(closing); };
     connect(window, &EditorWindow::contentShown, this, &AppDelegate::editorContentShown,
@@ -189,8 +195,7 @@ void AppDelegate::configureEditorWindow(EditorWindow* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const std::optional<QRectF> visible =
         screen ? std::optional<QRectF>(screen->availableGeometry()) : std::nullopt;
-    const QRectF frame =
-        EditorLayout::defaultWindowFrame(QRectF(window->geometry()), visible);
+    const QRectF frame = EditorLayout::defaultWindowFrame(QRectF(window->geometry()), visible);
     window->move(frame.topLeft().toPoint());
     if (visible) {
         // The whole frame, title bar included, stays inside the free area;
@@ -211,9 +216,9 @@ void AppDelegate::editorContentShown() {
     if (!pendingRequest_.isEmpty()) {
         receiveRequest(std::exchange(pendingRequest_, QString()));
     }
-    tellOnceThatClosingQuits();
     if (editorWindow_ && canSendUsageData()) {
-        AnalyticsConsent* sheet = AnalyticsConsent::presentIfNeeded(editorWindow_, *options_.privacy);
+        AnalyticsConsent* sheet =
+            AnalyticsConsent::presentIfNeeded(editorWindow_, *options_.privacy);
         if (sheet) {
             sheet->openURL = options_.openURL;
         }
@@ -340,20 +345,36 @@ void AppDelegate::lastWindowWentAway() {
     if (options_.useTray && !tray_) {
         // Nothing keeps a closed window reachable without a tray: the
         // application ends, once remote telemetry has been handed its data.
+        // The first time the user closes it, that is said first, and the
+        // application ends once it is read; a quit under way says nothing.
+        if (!sessionEnding_ && !discardConfirmedForQuit_ && tellOnceThatClosingQuits()) {
+            return;
+        }
         QTimer::singleShot(0, this, [this] { quitAfterAsking(); });
     }
 }
 
-void AppDelegate::tellOnceThatClosingQuits() {
-    if (!options_.useTray || tray_ || !editor_ || editor_->statusMessage()) {
-        return;
-    }
+bool AppDelegate::tellOnceThatClosingQuits() {
     QSettings settings;
     if (settings.value(noTrayNoticeKey).toBool()) {
-        return;
+        return false;
     }
     settings.setValue(noTrayNoticeKey, true);
-    editor_->setStatusMessage(noTrayNotice);
+    auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Quibbet"),
+                                   noTrayNotice, QMessageBox::Ok);
+    notice->setObjectName(noTrayNoticeName);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    connect(notice, &QDialog::finished, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!hasOtherVisibleWindow(nullptr)) {
+                quitAfterAsking();
+            }
+        });
+    });
+    notice->show();
+    notice->raise();
+    notice->activateWindow();
+    return true;
 }
 
 void AppDelegate::requestQuit() {
@@ -391,6 +412,7 @@ void AppDelegate::openSettings() {
         settings_ = new SettingsRootView(*options_.privacy, *options_.launchAtLogin, nullptr,
                                          canSendUsageData());
         settings_->setAttribute(Qt::WA_DeleteOnClose);
+        placeOverEditor(settings_);
         // Settings may be the last window left after the editor closed (its
         // unsaved work was asked about then); its going ends the session's
         // UI as the editor's would.
@@ -405,6 +427,30 @@ void AppDelegate::openSettings() {
     settings_->show();
     settings_->raise();
     settings_->activateWindow();
+}
+
+void AppDelegate::placeOverEditor(QWidget* window) const {
+    // Transient for the editor, so the window manager keeps it over the
+    // editor and places it there; where none does, centred on it by hand.
+    // Not a child: settings outlives a closed editor window.
+    if (!editorWindow_ || !editorWindow_->isVisible()) {
+        return;
+    }
+    window->winId();
+    if (QWindow* handle = window->windowHandle()) {
+        handle->setTransientParent(editorWindow_->windowHandle());
+    }
+    window->adjustSize();
+    QRect frame(QPoint(), window->size());
+    frame.moveCenter(editorWindow_->frameGeometry().center());
+    if (const QScreen* screen = editorWindow_->screen()) {
+        const QRect visible = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), visible.left(),
+                                  std::max(visible.left(), visible.right() - frame.width())));
+        frame.moveTop(std::clamp(frame.top(), visible.top(),
+                                 std::max(visible.top(), visible.bottom() - frame.height())));
+    }
+    window->move(frame.topLeft());
 }
 
 void AppDelegate::openImageFromTray() {

@@ -59,6 +59,8 @@ public:
     static inline const QString openedStatusPrefix = QStringLiteral("Opened \u00B7 ");
     static inline const QString noTrayNotice =
         QStringLiteral("No system tray here: closing the window quits Quibbet.");
+    // The notice's window, shown on the first close without a tray.
+    static inline const QString noTrayNoticeName = QStringLiteral("noTrayNotice");
     static inline const QString noTrayNoticeKey = QStringLiteral("noTrayNoticeShown.v1");
     static inline const QString screenshotFailedMessage =
         QStringLiteral("Could not take a screenshot.");
@@ -148,7 +150,10 @@ private:
     // The quit once any question was answered: at once, or after remote
     // telemetry shut down.
     void quitAfterAsking();
-    void tellOnceThatClosingQuits();
+    // The first close without a tray: says that closing quits, in a notice
+    // whose dismissal ends the application. False when it was said before.
+    bool tellOnceThatClosingQuits();
+    void placeOverEditor(QWidget* window) const;
     void presentEditorWindow();
     void editorContentShown();
     // Whether a window other than `window` is still on screen.

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 namespace quibbet {
 
@@ -12,7 +13,8 @@ class AnnotationCanvasView;
 class EditorModel;
 class EditorView;
 
-// The editor window: titled "Quibbet", with the menu bar's commands, its
+// The editor window: titled with the image's name and an unsaved marker
+// ("shot.png — Quibbet", "Quibbet" alone for a blank canvas), with the menu bar's commands, its
 // content at the default size and never smaller than the minimum, in the
 // interface's appearance, showing the editor view for the model.
 class EditorWindow : public QMainWindow {
@@ -31,6 +33,10 @@ public:
     QuibbetCommands* commands() const { return commands_; }
     AnnotationCanvasView* canvas() const;
 
+    // "shot.png[*] — Quibbet" for an image from a file, "Quibbet[*]"
+    // otherwise; the marker shows while the work is unsaved.
+    static QString titleTemplate(const std::optional<QString>& sourcePath);
+
     // Asked before the window closes; false keeps it open. None: it closes.
     std::function<bool(QWidget*)> shouldClose;
 
@@ -43,8 +49,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    EditorModel& model_;
     EditorView* view_;
     QuibbetCommands* commands_;
+
+    void updateTitle();
 };
 
 } // namespace quibbet

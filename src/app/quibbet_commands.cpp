@@ -2,6 +2,7 @@
 
 #include "app/clipboard_image.h"
 #include "app/editor_tool_button.h"
+#include "app/help_dialogs.h"
 #include "app/text_editing_actions.h"
 #include "canvas/annotation_canvas_view.h"
 #include "document/enum_values.h"
@@ -121,6 +122,19 @@ void QuibbetCommands::buildFileMenu() {
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     settings->setMenuRole(QAction::PreferencesRole);
     menu->addSeparator();
+    // The same close as the window manager's: the window's own close
+    // handling decides (unsaved work, the tray, quitting).
+    QAction* close = menu->addAction(QStringLiteral("Close Window"), this,
+                                     [this] { menuBar_->window()->close(); });
+    // Ctrl+W as on every Linux desktop, whatever else the platform's
+    // bindings add (Ctrl+F4 on some).
+    QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (!closeKeys.contains(key)) {
+            closeKeys.append(key);
+        }
+    }
+    close->setShortcuts(closeKeys);
     QAction* quit = menu->addAction(QStringLiteral("Quit Quibbet"), this, [this] {
         if (actions_.quit) {
             actions_.quit();
@@ -246,6 +260,40 @@ void QuibbetCommands::buildHelpMenu() {
             actions_.openPrivacyPolicy();
         }
     });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Keyboard Shortcuts"), this, [this] {
+        HelpDialogs::showKeyboardShortcuts(menuBar_->window(), keyboardShortcuts());
+    });
+    QAction* about = menu->addAction(QStringLiteral("About Quibbet"), this,
+                                     [this] { HelpDialogs::showAbout(menuBar_->window()); });
+    about->setMenuRole(QAction::AboutRole);
+}
+
+QList<HelpDialogs::Shortcut> QuibbetCommands::keyboardShortcuts() const {
+    QList<HelpDialogs::Shortcut> rows;
+    for (QAction* menuAction : menuBar_->actions()) {
+        QMenu* menu = menuAction->menu();
+        if (!menu) {
+            continue;
+        }
+        for (QAction* item : menu->actions()) {
+            if (item->shortcuts().isEmpty()) {
+                continue;
+            }
+            QStringList keys;
+            for (const QKeySequence& sequence : item->shortcuts()) {
+                keys << sequence.toString(QKeySequence::NativeText);
+            }
+            rows.append({HelpDialogs::plainTitle(item->text()), keys.join(QStringLiteral(", "))});
+        }
+    }
+    // The tools' keys belong to the key monitor, not to the items.
+    const int count = int(EnumValues<AnnotationTool>::entries.size());
+    for (int index = 0; index < count; ++index) {
+        const AnnotationTool tool = toolAt(index);
+        rows.append({title(tool), EditorToolButton::shortcutText(tool)});
+    }
+    return rows;
 }
 
 QAction* QuibbetCommands::action(const QString& title) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/help_dialogs.h"
+
 #include <QObject>
 
 #include <functional>
@@ -42,6 +44,10 @@ public:
 
     // Re-reads every item's title and enablement from the model.
     void refresh();
+
+    // Every key of the window: the items' shortcuts, menu by menu, then the
+    // tools' Alt+letter keys.
+    QList<HelpDialogs::Shortcut> keyboardShortcuts() const;
 
     // "Rectangle (Alt+S)": a tool's item title.
     static QString toolItemTitle(int toolIndex);

@@ -1,8 +1,8 @@
 #include "app/app_delegate.h"
-#include "app/editor_view.h"
 #include "app/clipboard_image.h"
-#include "desktop/screenshot_portal.h"
+#include "app/editor_view.h"
 #include "app/editor_window.h"
+#include "desktop/screenshot_portal.h"
 #include "editor/fake_editor_services.h"
 #include "platform/settings_store.h"
 #include "settings/analytics_consent.h"
@@ -18,16 +18,17 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QMimeData>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -357,26 +358,61 @@ TEST_F(AppDelegateTest, DuringTheQuitWaitHandOversAndTheTrayOpenAreRefused) {
     hanging.stop();
 }
 
-TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowQuitsAndSaysSoOnce) {
+// Without a tray, the first close says that closing quits (whatever the
+// launch opened: the opened file's status is not pushed aside) and quits once
+// that is read; later closes and a quit just quit.
+TEST_F(AppDelegateTest, WithoutATrayTheFirstCloseSaysThatClosingQuitsThenQuits) {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         GTEST_SKIP() << "this desktop has a tray";
     }
     QTemporaryDir config;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    const auto notice = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == AppDelegate::noTrayNoticeName && widget->isVisible()) {
+                return qobject_cast<QMessageBox*>(widget);
+            }
+        }
+        return static_cast<QMessageBox*>(nullptr);
+    };
     makeDelegate({}, true);
     delegate->applicationDidFinishLaunching();
+    EXPECT_TRUE(delegate->receiveFile(image(QStringLiteral("first.png"))));
     showEditor();
-    EXPECT_EQ(model.statusMessage(), std::optional<QString>(AppDelegate::noTrayNotice));
+    EXPECT_EQ(model.statusMessage(),
+              std::optional<QString>(QStringLiteral("Opened \u00B7 first.png")));
+    EXPECT_EQ(notice(), nullptr) << "nothing is said before a close";
+
     EXPECT_TRUE(window->close());
+    QMessageBox* shown = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] { return (shown = notice()) != nullptr; }));
+    EXPECT_EQ(shown->text(), AppDelegate::noTrayNotice);
+    QTest::qWait(50);
+    EXPECT_EQ(terminations, 0) << "the quit waits until the notice is read";
+    shown->button(QMessageBox::Ok)->click();
     EXPECT_TRUE(test::spinUntil([&] { return terminations == 1; }));
 
-    // The next launch says nothing.
-    model.setStatusMessage(std::nullopt);
+    // The next launch's close quits without a word.
+    terminations = 0;
     makeDelegate({}, true);
     delegate->applicationDidFinishLaunching();
     showEditor();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(test::spinUntil([&] { return terminations == 1; }));
+    EXPECT_EQ(notice(), nullptr);
+
+    // A quit closes the window without the notice, even where it was
+    // never shown.
+    QSettings().remove(AppDelegate::noTrayNoticeKey);
+    terminations = 0;
+    makeDelegate({}, true);
+    delegate->applicationDidFinishLaunching();
+    showEditor();
+    delegate->requestQuit();
+    EXPECT_TRUE(test::spinUntil([&] { return terminations == 1; }));
+    EXPECT_TRUE(window->close());
     QTest::qWait(50);
-    EXPECT_FALSE(model.statusMessage().has_value());
+    EXPECT_EQ(notice(), nullptr);
 }
 
 // Without a tray, the session's UI ends with the last visible window,
@@ -388,6 +424,8 @@ TEST_F(AppDelegateTest, WithoutATrayTheLastWindowToCloseEndsTheSessionWhicheverI
     }
     QTemporaryDir config;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    // The notice of the first close was read before.
+    QSettings().setValue(AppDelegate::noTrayNoticeKey, true);
     makeDelegate({}, true);
     delegate->applicationDidFinishLaunching();
     showEditor();
@@ -403,6 +441,26 @@ TEST_F(AppDelegateTest, WithoutATrayTheLastWindowToCloseEndsTheSessionWhicheverI
     settings->close();
     EXPECT_TRUE(test::spinUntil([&] { return terminations == 1; }));
     EXPECT_TRUE(settings.isNull());
+}
+
+TEST_F(AppDelegateTest, SettingsOpensOverTheEditorWindow) {
+    delegate->applicationDidFinishLaunching();
+    showEditor();
+    window->move(40, 30);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    delegate->openSettings();
+    QPointer<SettingsRootView> settings = delegate->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    ASSERT_NE(settings->windowHandle(), nullptr);
+    EXPECT_EQ(settings->windowHandle()->transientParent(), window->windowHandle());
+    const QPoint offset = settings->frameGeometry().center() - window->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4)
+        << "settings centred at " << settings->frameGeometry().center().x() << ","
+        << settings->frameGeometry().center().y();
+    // Not the editor's child: it stays when the editor window goes.
+    EXPECT_EQ(settings->parentWidget(), nullptr);
+    settings->close();
 }
 
 TEST_F(AppDelegateTest, BecomingActiveRereadsLaunchAtLogin) {

@@ -1,11 +1,13 @@
 #include "app/editor_view.h"
 #include "app/editor_window.h"
+#include "app/help_dialogs.h"
 #include "app/quib_menu_bar_icon.h"
 #include "app/quibbet_commands.h"
 #include "app/tool_shortcut_monitor.h"
 #include "canvas/annotation_canvas_view.h"
 #include "editor/fake_editor_services.h"
 #include "output/export_folder_store.h"
+#include "platform/build_info.h"
 #include "support/test_support.h"
 #include "ui/tool_settings_row.h"
 
@@ -13,14 +15,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +348,115 @@ TEST_F(CommandsTest, TheViewMenuFitsAndShowsActualSize) {
     canvas->zoom(2, QRectF(canvas->rect()).center());
     fit->trigger();
     EXPECT_EQ(canvas->zoomFactor(), 1);
+}
+
+// Ctrl+W goes through the window's own close handling, as the window
+// manager's close does: refused, the window stays; allowed, it closes.
+TEST_F(CommandsTest, CtrlWClosesTheWindowThroughItsCloseHandling) {
+    QAction* close = window.commands()->action(QStringLiteral("Close Window"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    int asked = 0;
+    bool allow = false;
+    window.shouldClose = [&](QWidget* closing) {
+        EXPECT_EQ(closing, &window);
+        ++asked;
+        return allow;
+    };
+    QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window.isVisible());
+    allow = true;
+    QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(CommandsTest, KeyboardShortcutsListsEveryItemsKeysAndTheToolKeys) {
+    QAction* item = window.commands()->action(QStringLiteral("Keyboard Shortcuts"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    auto* dialog = window.findChild<QDialog*>(QStringLiteral("keyboardShortcuts"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Keyboard Shortcuts"));
+    auto* list = dialog->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    QMap<QString, QString> shown;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        shown.insert(list->topLevelItem(row)->text(0), list->topLevelItem(row)->text(1));
+    }
+    // Every item with a key is there, by its title without mnemonic or
+    // ellipsis, so a key added to a menu shows up by itself.
+    for (QAction* menu : window.menuBar()->actions()) {
+        for (QAction* action : menu->menu()->actions()) {
+            if (!action->shortcut().isEmpty()) {
+                const QString title = HelpDialogs::plainTitle(action->text());
+                ASSERT_TRUE(shown.contains(title)) << title.toStdString();
+                EXPECT_TRUE(shown.value(title).startsWith(
+                    action->shortcut().toString(QKeySequence::NativeText)))
+                    << title.toStdString();
+            }
+        }
+    }
+    const struct {
+        const char* title;
+        const char* keys;
+    } expected[] = {
+        {"Open Image", "Ctrl+O"},     {"Close Window", "Ctrl+W"},
+        {"Quit Quibbet", "Ctrl+Q"},   {"Settings", "Ctrl+,"},
+        {"Delete", "Del, Backspace"}, {"Select", "Alt+X"},
+        {"Rectangle", "Alt+S"},       {"Text", "Alt+T"},
+    };
+    for (const auto& entry : expected) {
+        // Some platforms add a second key (Ctrl+F4 to close, say).
+        EXPECT_TRUE(
+            shown.value(QString::fromUtf8(entry.title)).startsWith(QString::fromUtf8(entry.keys)))
+            << entry.title << ": " << shown.value(QString::fromUtf8(entry.title)).toStdString();
+    }
+    EXPECT_FALSE(shown.contains(QStringLiteral("Privacy Policy"))) << "it has no key";
+
+    // Asked again, the open list comes forward instead of a second one.
+    item->trigger();
+    EXPECT_EQ(window.findChildren<QDialog*>(QStringLiteral("keyboardShortcuts")).size(), 1);
+    dialog->close();
+}
+
+TEST_F(CommandsTest, AboutShowsTheVersionTheLicenceAndTheAddress) {
+    QAction* item = window.commands()->action(QStringLiteral("About Quibbet"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    auto* dialog = window.findChild<QDialog*>(QStringLiteral("aboutQuibbet"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    QString text;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        text += label->text() + QLatin1Char('\n');
+    }
+    for (const QString& part :
+         {QStringLiteral("Version ") + QString::fromUtf8(build::version),
+          QStringLiteral("All rights reserved."), QStringLiteral("https://quibbet.app")}) {
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+    }
+    dialog->close();
+}
+
+TEST(HelpDialogsTest, PlainTitlesDropTheMnemonicAndTheEllipsis) {
+    const struct {
+        const char* item;
+        const char* plain;
+    } cases[] = {
+        {"&File", "File"},
+        {"T&ools", "Tools"},
+        {"Save to R&&D", "Save to R&D"},
+        {"Open Image\u2026", "Open Image"},
+        {"Trailing &", "Trailing "},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(HelpDialogs::plainTitle(QString::fromUtf8(entry.item)),
+                  QString::fromUtf8(entry.plain))
+            << entry.item;
+    }
 }
 
 TEST(QuibMenuBarIconTest, TheArrowFitsCentredInItsFrame) {

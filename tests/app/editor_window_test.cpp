@@ -1,14 +1,15 @@
-#include "canvas/annotation_canvas_view.h"
 #include "app/editor_view.h"
 #include "app/editor_window.h"
-#include "editor_window_fixture.h"
+#include "canvas/annotation_canvas_view.h"
 #include "editor/editor_model.h"
 #include "editor/editor_prompts.h"
+#include "editor_window_fixture.h"
 #include "performance/performance_telemetry.h"
 #include "support/test_support.h"
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ using EditorWindowTest = test::EditorWindowFixture;
 TEST_F(EditorWindowTest, ShowsTheBlankCanvasFittedInsideTheMargin) {
     window.show();
     ASSERT_TRUE(test::spinUntil([&] { return model.imageRevision() > 0; }));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quibbet"));
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quibbet"));
     EXPECT_EQ(window.view()->size(), QSize(900, 972));
     EXPECT_EQ(window.view()->minimumSize(), QSize(640, 420));
     // The fresh canvas fills the canvas area less 20 points on every side.
@@ -49,6 +51,41 @@ TEST_F(EditorWindowTest, AnOpenedImageIsShownFittedAndCentred) {
     const qreal dpr = shot.devicePixelRatio();
     EXPECT_EQ(shot.pixelColor(QPoint(450, int(height / 2)) * dpr), QColor(Qt::red));
     EXPECT_NE(shot.pixelColor(QPoint(450, 10) * dpr), QColor(Qt::red));
+}
+
+// The title names the image and marks unsaved work the way Qt renders the
+// modified marker; a blank canvas is "Quibbet" alone.
+TEST_F(EditorWindowTest, TheTitleNamesTheImageAndMarksUnsavedWork) {
+    window.show();
+    ASSERT_TRUE(test::spinUntil([&] { return model.imageRevision() > 0; }));
+    QWindow* handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->title(), QStringLiteral("Quibbet"));
+
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const struct {
+        const char* file;
+        const char* shown;
+        const char* modified;
+    } cases[] = {
+        {"shot.png", "shot.png \u2014 Quibbet", "shot.png* \u2014 Quibbet"},
+        // A name holding Qt's marker shows it as it is.
+        {"odd[*]name.png", "odd[*]name.png \u2014 Quibbet", "odd[*]name.png* \u2014 Quibbet"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.file);
+        const QString file = folder.filePath(QString::fromUtf8(entry.file));
+        ASSERT_TRUE(picture.save(file, "PNG"));
+        ASSERT_TRUE(model.openImage(file));
+        EXPECT_FALSE(window.isWindowModified());
+        EXPECT_EQ(handle->title(), QString::fromUtf8(entry.shown));
+        model.restoreUnsavedChanges(true);
+        EXPECT_TRUE(window.isWindowModified());
+        EXPECT_EQ(handle->title(), QString::fromUtf8(entry.modified));
+        model.restoreUnsavedChanges(false);
+        EXPECT_EQ(handle->title(), QString::fromUtf8(entry.shown));
+    }
 }
 
 } // namespace

@@ -94,7 +94,8 @@ export QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 quibbet=$!
 pids+=("$quibbet")
 alive() { kill -0 "$quibbet" 2>/dev/null; }
-mapped() { swaymsg -t get_tree 2>/dev/null | grep -q '"name": "Quibbet"'; }
+# The window is titled after the opened image ("shot.png — Quibbet").
+mapped() { swaymsg -t get_tree 2>/dev/null | grep -Eq '"name": "shot\.png[^"]* Quibbet"'; }
 wait_until 60 mapped || fail "no Quibbet window appeared (see $out/quibbet.log)"
 sleep 2
 

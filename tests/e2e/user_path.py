@@ -108,8 +108,19 @@ class App:
         self.log.close()
 
 
-def window_of(app):
-    return app.control("frame", "Quibbet", timeout=30)
+def window_of(app, title=None):
+    """The editor's window: titled `title` when given, else "Quibbet" or
+    "<image> — Quibbet" (with "*" after the name while work is unsaved)."""
+    def titled(name):
+        return name == title if title is not None else (
+            name == "Quibbet" or name.endswith(" \u2014 Quibbet"))
+
+    def probe():
+        root = application(app.pid)
+        if root is None:
+            return None
+        return next((node for node in find_all(root, "frame") if titled(node.name)), None)
+    return wait_for("the editor window titled %r" % (title or "Quibbet"), probe, 30)
 
 
 def focus_window(app):
@@ -206,7 +217,7 @@ class Run:
     def open_file(self):
         self.app = app = self.launch("editor", self.shot)
         app.tree()
-        window_of(app)
+        window_of(app, "shot.png \u2014 Quibbet")
         toast = app.control("filler", "Opened \u00b7 shot.png", timeout=15)
         check(toast is not None, "no status for the opened file")
         self.canvas = app.control("filler", "Canvas")
