@@ -212,12 +212,21 @@ QString fileOf(std::size_t kind) {
     return paths[kind];
 }
 
-void ours(benchmark::State& state) {
+// The file of the run's kind, named in the report; empty (the run skipped)
+// when it could not be made.
+QString inputOf(benchmark::State& state) {
     const auto kind = std::size_t(state.range(0));
     state.SetLabel(kinds()[kind].name);
     const QString path = fileOf(kind);
     if (path.isEmpty()) {
         state.SkipWithError("input not available");
+    }
+    return path;
+}
+
+void ours(benchmark::State& state) {
+    const QString path = inputOf(state);
+    if (path.isEmpty()) {
         return;
     }
     for (auto _ : state) {
@@ -233,11 +242,8 @@ void ours(benchmark::State& state) {
 }
 
 void qtReader(benchmark::State& state) {
-    const auto kind = std::size_t(state.range(0));
-    state.SetLabel(kinds()[kind].name);
-    const QString path = fileOf(kind);
+    const QString path = inputOf(state);
     if (path.isEmpty()) {
-        state.SkipWithError("input not available");
         return;
     }
     for (auto _ : state) {

@@ -212,6 +212,8 @@ private:
     void release();
     // Ends a running pointer gesture as its release would.
     void finishGesture();
+    // What a gesture holds while it runs, dropped when it ends or is cancelled.
+    void clearGestureState();
 
     // annotation_canvas_view_keys.cpp
     // Selects the annotation after (or before) the selected one in drawing

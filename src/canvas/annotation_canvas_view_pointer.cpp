@@ -486,20 +486,26 @@ void AnnotationCanvasView::release() {
         break;
     }
 
+    clearGestureState();
+    model_->noteCanvasChange();
+    scheduleDisplayScalePublication();
+    syncStickerNoteSideButtons();
+    update();
+}
+
+void AnnotationCanvasView::clearGestureState() {
     previousAnnotations_.reset();
     previousCanvasSnapshot_.reset();
     aspectRatioLockActive_ = false;
     shiftSquared_ = false;
     interaction_ = Interaction::none();
+    // After a cancel the button is still down; its release then finds
+    // nothing to end.
     gestureButton_ = Qt::NoButton;
     viewport_.endInteraction();
     // Even when the sticker went away during the drag: the buttons of the
     // next selected sticker must not stay hidden.
     stickerDragInProgress_ = false;
-    model_->noteCanvasChange();
-    scheduleDisplayScalePublication();
-    syncStickerNoteSideButtons();
-    update();
 }
 
 void AnnotationCanvasView::finishGesture() {
@@ -518,15 +524,7 @@ bool AnnotationCanvasView::cancelGesture() {
         model_->recalculateCanvasExtent();
         model_->noteCanvasChange();
     }
-    previousAnnotations_.reset();
-    previousCanvasSnapshot_.reset();
-    aspectRatioLockActive_ = false;
-    shiftSquared_ = false;
-    interaction_ = Interaction::none();
-    // The button is still down; its release then finds nothing to end.
-    gestureButton_ = Qt::NoButton;
-    viewport_.endInteraction();
-    stickerDragInProgress_ = false;
+    clearGestureState();
     syncStickerNoteSideButtons();
     update();
     return true;

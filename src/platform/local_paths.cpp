@@ -19,4 +19,12 @@ QString inFolder(const QString& folder, const QString& name) {
     return path + name;
 }
 
+QString xdgBaseFolder(const char* variable, const QString& homeFallback) {
+    const QString named = qEnvironmentVariable(variable);
+    if (QDir::isAbsolutePath(named)) {
+        return absolute(named);
+    }
+    return absolute(QDir::homePath() + QLatin1Char('/') + homeFallback);
+}
+
 } // namespace quibbet::LocalPaths

@@ -20,5 +20,10 @@ QString absolute(const QString& path);
 // ".."); nothing in it is interpreted.
 QString inFolder(const QString& folder, const QString& name);
 
+// A base folder of the XDG base directory rules: what `variable` names when
+// that is an absolute path (relative values are ignored), else
+// `homeFallback` under the home folder (for example ".local/state").
+QString xdgBaseFolder(const char* variable, const QString& homeFallback);
+
 } // namespace LocalPaths
 } // namespace quibbet

@@ -176,47 +176,16 @@ void paethPairVector(const std::uint8_t* in0, const std::uint8_t* in1, const std
 
 } // namespace
 
-bool reconstructRow(const std::uint8_t* filtered, const std::uint8_t* previous, std::uint8_t* row,
-                    std::size_t rowBytes, int bytesPerPixel) {
-    const std::uint8_t type = filtered[0];
-    const std::uint8_t* in = filtered + 1;
-    if (bytesPerPixel > 4 && type <= kPaeth) {
-        // Pixels of 16-bit RGB or RGBA do not fit the four-byte registers.
-        switch (type) {
-        case kSub:
-            subScalar(in, row, rowBytes, bytesPerPixel);
-            return true;
-        case kUp:
-            upScalar(in, previous, row, 0, rowBytes);
-            return true;
-        case kAverage:
-            averageScalar(in, previous, row, rowBytes, bytesPerPixel);
-            return true;
-        case kPaeth:
-            paethScalar(in, previous, row, rowBytes, bytesPerPixel);
-            return true;
-        default:
-            break;
-        }
-    }
+namespace {
+
+// One byte at a time: for pixels wider than the vector code's four-byte
+// registers, and where there are no vector instructions.
+bool reconstructRowScalar(std::uint8_t type, const std::uint8_t* in, const std::uint8_t* previous,
+                          std::uint8_t* row, std::size_t rowBytes, int bytesPerPixel) {
     switch (type) {
     case kNone:
         std::memcpy(row, in, rowBytes);
         return true;
-#if defined(__SSE2__)
-    case kSub:
-        subVector(in, row, rowBytes, bytesPerPixel);
-        return true;
-    case kUp:
-        upVector(in, previous, row, rowBytes);
-        return true;
-    case kAverage:
-        averageVector(in, previous, row, rowBytes, bytesPerPixel);
-        return true;
-    case kPaeth:
-        paethVector(in, previous, row, rowBytes, bytesPerPixel);
-        return true;
-#else
     case kSub:
         subScalar(in, row, rowBytes, bytesPerPixel);
         return true;
@@ -229,10 +198,44 @@ bool reconstructRow(const std::uint8_t* filtered, const std::uint8_t* previous, 
     case kPaeth:
         paethScalar(in, previous, row, rowBytes, bytesPerPixel);
         return true;
-#endif
     default:
         return false;
     }
+}
+
+} // namespace
+
+bool reconstructRow(const std::uint8_t* filtered, const std::uint8_t* previous, std::uint8_t* row,
+                    std::size_t rowBytes, int bytesPerPixel) {
+    const std::uint8_t type = filtered[0];
+    const std::uint8_t* in = filtered + 1;
+#if defined(__SSE2__)
+    // Pixels of 16-bit RGB or RGBA do not fit the four-byte registers.
+    if (bytesPerPixel > 4) {
+        return reconstructRowScalar(type, in, previous, row, rowBytes, bytesPerPixel);
+    }
+    switch (type) {
+    case kNone:
+        std::memcpy(row, in, rowBytes);
+        return true;
+    case kSub:
+        subVector(in, row, rowBytes, bytesPerPixel);
+        return true;
+    case kUp:
+        upVector(in, previous, row, rowBytes);
+        return true;
+    case kAverage:
+        averageVector(in, previous, row, rowBytes, bytesPerPixel);
+        return true;
+    case kPaeth:
+        paethVector(in, previous, row, rowBytes, bytesPerPixel);
+        return true;
+    default:
+        return false;
+    }
+#else
+    return reconstructRowScalar(type, in, previous, row, rowBytes, bytesPerPixel);
+#endif
 }
 
 bool reconstructPaethPair(const std::uint8_t* filtered, const std::uint8_t* previous,

@@ -1,5 +1,7 @@
 #include "settings/xdg_autostart_service.h"
 
+#include "platform/local_paths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -175,12 +177,8 @@ bool XdgAutostartLaunchAtLoginService::programExists(const QString& program) con
 }
 
 QString XdgAutostartLaunchAtLoginService::defaultAutostartFolder() {
-    // The base directory specification ignores relative values.
-    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString base = !configHome.isEmpty() && QDir::isAbsolutePath(configHome)
-                             ? configHome
-                             : QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(base + QStringLiteral("/autostart"));
+    return LocalPaths::xdgBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) +
+           QStringLiteral("/autostart");
 }
 
 QString XdgAutostartLaunchAtLoginService::entryPath() const {

@@ -54,11 +54,8 @@ QByteArray pngOf(const QImage& image) {
 } // namespace
 
 QString DocumentLibrary::defaultFolder() {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!QDir::isAbsolutePath(dataHome)) {
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return LocalPaths::absolute(dataHome + QStringLiteral("/quibbet/documents"));
+    return LocalPaths::xdgBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) +
+           QStringLiteral("/quibbet/documents");
 }
 
 QString DocumentLibrary::key(const QByteArray& pngBytes) {

@@ -24,11 +24,8 @@ QString documentPath(const QString& folder) {
 } // namespace
 
 QString RecoveryStore::defaultFolder() {
-    QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(stateHome)) {
-        stateHome = QDir::homePath() + QStringLiteral("/.local/state");
-    }
-    return LocalPaths::absolute(stateHome + QStringLiteral("/quibbet/recovery"));
+    return LocalPaths::xdgBaseFolder("XDG_STATE_HOME", QStringLiteral(".local/state")) +
+           QStringLiteral("/quibbet/recovery");
 }
 
 RecoveryStore::RecoveryStore(QString folder)

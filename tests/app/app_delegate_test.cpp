@@ -82,6 +82,16 @@ protected:
         QObject::connect(delegate.get(), &AppDelegate::terminate, [this] { ++terminations; });
     }
 
+    // Consent given, with `collector` as the endpoint; the editor shown.
+    void shareWith(const test::TraceReceiver& collector) {
+        makeDelegate(TelemetrySettings{{"OTEL_EXPORTER_OTLP_ENDPOINT",
+                                        "http://127.0.0.1:" + std::to_string(collector.port())}});
+        privacy.choose(true);
+        delegate->applicationDidFinishLaunching();
+        ASSERT_TRUE(delegate->hasRemoteTelemetry());
+        showEditor();
+    }
+
     void showEditor() {
         window = std::make_unique<EditorWindow>(model);
         delegate->configureEditorWindow(window.get());
@@ -254,12 +264,7 @@ TEST_F(AppDelegateTest, ConsentSwitchesRemoteExportAndAQuitWaitsForItsShutdown) 
 
 TEST_F(AppDelegateTest, AQuitGoesThroughEvenWhenTheCollectorNeverAnswers) {
     test::TraceReceiver hanging(test::TraceReceiver::Behaviour::neverAnswer);
-    makeDelegate(TelemetrySettings{
-        {"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(hanging.port())}});
-    privacy.choose(true);
-    delegate->applicationDidFinishLaunching();
-    ASSERT_TRUE(delegate->hasRemoteTelemetry());
-    showEditor();
+    ASSERT_NO_FATAL_FAILURE(shareWith(hanging));
     QElapsedTimer clock;
     clock.start();
     delegate->requestQuit();
@@ -334,12 +339,7 @@ TEST_F(AppDelegateTest, TheFirstLaunchAsksForConsentOnlyWhereABuildCanSend) {
 
 TEST_F(AppDelegateTest, DuringTheQuitWaitHandOversAndTheTrayOpenAreRefused) {
     test::TraceReceiver hanging(test::TraceReceiver::Behaviour::neverAnswer);
-    makeDelegate(TelemetrySettings{
-        {"OTEL_EXPORTER_OTLP_ENDPOINT", "http://127.0.0.1:" + std::to_string(hanging.port())}});
-    privacy.choose(true);
-    delegate->applicationDidFinishLaunching();
-    ASSERT_TRUE(delegate->hasRemoteTelemetry());
-    showEditor();
+    ASSERT_NO_FATAL_FAILURE(shareWith(hanging));
     int waitsStarted = 0;
     QObject::connect(delegate.get(), &AppDelegate::quitWaitStarted, [&] { ++waitsStarted; });
     delegate->requestQuit();

@@ -7,17 +7,16 @@ the process ends at once without a question and leaves its copy behind.
 run_user_path.sh starts this (QUIBBET_E2E_SCRIPT=recovery_path.py) inside its
 own X server and D-Bus session, like the person's main path."""
 
-import argparse
 import glob
 import os
 import signal
 import sys
 import time
-import traceback
 
 import clipboard_path
+import user_path
 import e2e_images as images
-from e2e_desktop import (StepFailed, application, check, clipboard, drag, find, find_all, key, log,
+from e2e_desktop import (application, check, clipboard, drag, find, find_all, key, log,
                          press, states, text_of, wait_control, wait_for, wait_gone)
 from user_path import ARROW_FROM, ARROW_TO, CORAL, CanvasMap, Run, focus_window, window_of
 
@@ -183,25 +182,7 @@ class RecoveryRun(Run):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--work", required=True)
-    run = RecoveryRun(parser.parse_args())
-    try:
-        run.run()
-    except Exception as failure:
-        run.shots.take("failure")
-        log("FAILED: %s" % failure)
-        if not isinstance(failure, StepFailed):
-            traceback.print_exc()
-        log("screenshots and the application's output are in %s" % run.out)
-        return 1
-    finally:
-        for app in run.apps:
-            app.kill()
-    log("every recovery path passed")
-    return 0
+    return user_path.main(RecoveryRun, "every recovery path passed")
 
 
 if __name__ == "__main__":

@@ -477,12 +477,14 @@ class Run:
         self.quit()
 
 
-def main():
+def main(run_class=None, passed="every path passed"):
+    """Runs one path script: `run_class` (Run by default) drives the
+    application; on a failure the screenshots and output are kept."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--work", required=True)
-    run = Run(parser.parse_args())
+    run = (run_class or Run)(parser.parse_args())
     try:
         run.run()
     except Exception as failure:
@@ -495,7 +497,7 @@ def main():
     finally:
         for app in run.apps:
             app.kill()
-    log("every path passed")
+    log(passed)
     return 0
 
 

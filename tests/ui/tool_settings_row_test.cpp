@@ -532,34 +532,50 @@ TEST_F(ToolSettingsRowTest, ActionButtonsTakeFocusByKeyboardAndEaseTheirLooks) {
         2000));
 }
 
-TEST(ToolSettingsRowFocusTest, TabGoesThroughTheControlsThenTheActions) {
+// A row between two buttons in a shown window, as the editor window places
+// it between the tool bar and the canvas.
+class ToolSettingsRowFocusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* column = new QVBoxLayout(&window);
+        before = new QPushButton(QStringLiteral("Before"), &window);
+        before->setObjectName(QStringLiteral("before"));
+        row = new ToolSettingsRow(&model, &window);
+        after = new QPushButton(QStringLiteral("After"), &window);
+        after->setObjectName(QStringLiteral("after"));
+        column->addWidget(before);
+        column->addWidget(row);
+        column->addWidget(after);
+        window.resize(1200, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    // Named by identifier or accessible name, as assistive technology reads them.
+    static std::string name(const QWidget* widget) {
+        if (widget == nullptr) {
+            return "none";
+        }
+        return (widget->objectName().isEmpty() ? widget->accessibleName() : widget->objectName())
+            .toStdString();
+    }
+
     test::TestTelemetry telemetry;
     EditorModel model{test::fakeServices(std::make_shared<test::FakePrompts>(), telemetry)};
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* before = new QPushButton(QStringLiteral("Before"), &window);
-    before->setObjectName(QStringLiteral("before"));
-    auto* row = new ToolSettingsRow(&model, &window);
-    auto* after = new QPushButton(QStringLiteral("After"), &window);
-    after->setObjectName(QStringLiteral("after"));
-    column->addWidget(before);
-    column->addWidget(row);
-    column->addWidget(after);
-    window.resize(1200, 200);
-    window.show();
-    QApplication::setActiveWindow(&window);
+    QPushButton* before = nullptr;
+    ToolSettingsRow* row = nullptr;
+    QPushButton* after = nullptr;
+};
+
+TEST_F(ToolSettingsRowFocusTest, TabGoesThroughTheControlsThenTheActions) {
     model.addAnnotation(shape(AnnotationKind::square)); // a new context, and undo
     QApplication::processEvents();
 
-    // Named by identifier or accessible name, as assistive technology reads them.
     auto tabFrom = [](QWidget* from) {
         from->setFocus(Qt::TabFocusReason);
         QTest::keyClick(from, Qt::Key_Tab);
-        QWidget* focused = QApplication::focusWidget();
-        return focused == nullptr ? std::string("none")
-                                  : (focused->objectName().isEmpty() ? focused->accessibleName()
-                                                                     : focused->objectName())
-                                        .toStdString();
+        return name(QApplication::focusWidget());
     };
     EXPECT_EQ(tabFrom(before), "stroke-slider");
     EXPECT_EQ(tabFrom(row->controls()->findChild<QWidget*>(QStringLiteral("palette-E77C61"))),
@@ -570,33 +586,12 @@ TEST(ToolSettingsRowFocusTest, TabGoesThroughTheControlsThenTheActions) {
 // Rebuilding the row for another tool must put its controls into the
 // window's Tab chain in place: a full cycle in either direction comes back
 // to where it started, passing the widgets before and after the row.
-TEST(ToolSettingsRowFocusTest, ATabCycleReturnsToItsStartForEveryToolsRow) {
-    test::TestTelemetry telemetry;
-    EditorModel model{test::fakeServices(std::make_shared<test::FakePrompts>(), telemetry)};
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* before = new QPushButton(QStringLiteral("Before"), &window);
-    before->setObjectName(QStringLiteral("before"));
-    auto* row = new ToolSettingsRow(&model, &window);
-    auto* after = new QPushButton(QStringLiteral("After"), &window);
-    after->setObjectName(QStringLiteral("after"));
-    column->addWidget(before);
-    column->addWidget(row);
-    column->addWidget(after);
-    window.resize(1200, 200);
-    window.show();
-    QApplication::setActiveWindow(&window);
+TEST_F(ToolSettingsRowFocusTest, ATabCycleReturnsToItsStartForEveryToolsRow) {
     model.addAnnotation(shape(AnnotationKind::square)); // undo takes focus too
     QApplication::processEvents();
 
-    auto name = [](const QWidget* w) {
-        if (w == nullptr) {
-            return std::string("none");
-        }
-        return (w->objectName().isEmpty() ? w->accessibleName() : w->objectName()).toStdString();
-    };
     // The widgets one Tab (or Shift+Tab) after another, from `before` back to it.
-    auto cycle = [&](bool forward) {
+    auto cycle = [this](bool forward) {
         Names visited;
         before->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < 100; ++i) {
