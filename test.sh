@@ -19,7 +19,7 @@ JOBS=${QUIBBET_JOBS:-$(nproc)}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   timed configure cmake -S . -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DQUIBBET_WERROR=ON -DQUIBBET_SANITIZE=ON -DQUIBBET_TESTS=ON -DQUIBBET_BENCH=ON \
     -DQUIBBET_ANALYTICS_ENDPOINT="${QUIBBET_TEST_ANALYTICS_ENDPOINT:-https://127.0.0.1:1}" \
     || fail "CMake could not configure the test build"

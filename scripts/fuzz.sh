@@ -40,7 +40,7 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   timed "fuzz configure" cmake -S . -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_CXX_COMPILER="$CLANG" \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DQUIBBET_WERROR=ON -DQUIBBET_FUZZ=ON -DQUIBBET_TESTS=OFF -DQUIBBET_BENCH=OFF \
     >/dev/null || fail "CMake could not configure the fuzz build"
 fi
@@ -55,14 +55,17 @@ trap 'rm -rf "$scratch"' EXIT
 export TMPDIR="$scratch/tmp"
 mkdir -p "$TMPDIR"
 
-failed=()
-for t in "${targets[@]}"; do
-  bin="$BUILD_DIR/fuzz/fuzz_$t"
-  [ -x "$bin" ] || fail "no fuzz target named $t"
-  seeds="$BUILD_DIR/seeds/$t"
+# One target's run: its seeds, then the fuzzing; a target that breaks a rule
+# leaves a mark in the scratch folder.
+run_target() {
+  local t=$1 bin="$BUILD_DIR/fuzz/fuzz_$1" seeds="$BUILD_DIR/seeds/$1" corpus log
   rm -rf "$seeds"
-  QUIBBET_FUZZ_WRITE_SEEDS="$seeds" "$bin" >"$scratch/$t-seeds.log" 2>&1 ||
-    { tail -n 30 "$scratch/$t-seeds.log" >&2; fail "$t could not write its seeds"; }
+  if ! QUIBBET_FUZZ_WRITE_SEEDS="$seeds" "$bin" >"$scratch/$t-seeds.log" 2>&1; then
+    tail -n 30 "$scratch/$t-seeds.log" >&2
+    echo "fuzz.sh: $t could not write its seeds" >&2
+    touch "$scratch/$t.failed"
+    return
+  fi
   if [ "$smoke" -eq 1 ]; then
     corpus="$scratch/$t"
   else
@@ -71,14 +74,34 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   log="$scratch/$t.log"
   echo "fuzz.sh: $t for ${seconds}s"
-  # A bomb or a hang has to fail fast instead of stalling the run.
   if ! "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
       -artifact_prefix="$artifacts/$t-" "$corpus" "$seeds" >"$log" 2>&1; then
     tail -n 60 "$log" >&2
-    failed+=("$t")
+    touch "$scratch/$t.failed"
   elif [ "$smoke" -eq 0 ]; then
     grep -E '^(Done|#[0-9]+ *DONE)' "$log" || true
   fi
-done
+}
 
+# Each target runs on one core, so as many run side by side as there are jobs.
+for t in "${targets[@]}"; do
+  [ -x "$BUILD_DIR/fuzz/fuzz_$t" ] || fail "no fuzz target named $t"
+done
+running=0
+for t in "${targets[@]}"; do
+  if [ "$running" -ge "$JOBS" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_target "$t" &
+  running=$((running + 1))
+done
+wait
+
+failed=()
+for t in "${targets[@]}"; do
+  if [ -e "$scratch/$t.failed" ]; then
+    failed+=("$t")
+  fi
+done
 [ ${#failed[@]} -eq 0 ] || fail "rules broken in: ${failed[*]} (inputs in $artifacts)"

@@ -18,7 +18,7 @@ TESTS=(telemetry performance telemetry_otlp)
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   timed "tsan configure" cmake -S . -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DQUIBBET_WERROR=ON -DQUIBBET_TSAN=ON -DQUIBBET_TESTS=ON -DQUIBBET_BENCH=OFF \
     || fail "CMake could not configure the thread-sanitizer build"
 fi
