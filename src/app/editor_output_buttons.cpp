@@ -56,7 +56,7 @@ QString copyButtonStyle(bool compact) {
 
 EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     : QWidget(parent), model_(model), save_(new QPushButton(this)),
-      copy_(new QPushButton(QStringLiteral("Copy to Clipboard"), this)),
+      copy_(new QPushButton(tr("Copy to Clipboard"), this)),
       options_(new QToolButton(this)), menu_(new QMenu(options_)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +71,7 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     connect(save_, &QPushButton::clicked, model_, [this] { model_->saveToExportFolder(); });
 
     copy_->setObjectName(QStringLiteral("copyToClipboard"));
-    copy_->setAccessibleName(QStringLiteral("Copy to Clipboard"));
+    copy_->setAccessibleName(tr("Copy to Clipboard"));
     followTheme(copy_,
                 [this] { copy_->setIcon(SymbolImages::icon(u"doc.on.doc", Theme::text.color())); });
     copy_->setIconSize(QSize(15, 15));
@@ -85,8 +85,8 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     // The menu stays usable without an image: copying the note alone needs
     // none.
     options_->setObjectName(QStringLiteral("copyOptions"));
-    options_->setAccessibleName(QStringLiteral("More copy options"));
-    options_->setToolTip(QStringLiteral("More copy options"));
+    options_->setAccessibleName(tr("More copy options"));
+    options_->setToolTip(tr("More copy options"));
     followTheme(options_, [this] {
         options_->setIcon(SymbolImages::icon(u"chevron.down", Theme::text.color()));
     });
@@ -102,9 +102,9 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     });
     options_->setFixedHeight(buttonHeight);
     options_->setFocusPolicy(Qt::StrongFocus);
-    copyImageOnly_ = menu_->addAction(QStringLiteral("Copy image only"), model_,
+    copyImageOnly_ = menu_->addAction(tr("Copy image only"), model_,
                                       [this] { model_->copyImageOnly(); });
-    copyNoteOnly_ = menu_->addAction(QStringLiteral("Copy note only"), model_,
+    copyNoteOnly_ = menu_->addAction(tr("Copy note only"), model_,
                                      [this] { model_->copyNoteOnly(); });
     options_->setMenu(menu_);
 
@@ -127,7 +127,7 @@ void EditorOutputButtons::setCompact(bool compact) {
         return;
     }
     compact_ = compact;
-    const QString name = QStringLiteral("Copy to Clipboard");
+    const QString name = tr("Copy to Clipboard");
     copy_->setText(compact ? QString() : name);
     copy_->setToolTip(compact ? name : QString());
     copy_->setMinimumWidth(compact ? compactCopyWidth : copyMinimumWidth);

@@ -32,12 +32,12 @@ EditorToolButton::EditorToolButton(AnnotationTool tool, QWidget* parent)
     const QString name = title(tool);
     setObjectName(QStringLiteral("tool-") + rawValue(tool));
     setAccessibleName(name);
-    setToolTip(name + QStringLiteral(" \u00B7 ") + shortcutText(tool));
+    setToolTip(tr("%1 · %2").arg(name, shortcutText(tool)));
     connect(&badge_, &ChromeFade::changed, this, qOverload<>(&QWidget::update));
 }
 
 QString EditorToolButton::shortcutText(AnnotationTool tool) {
-    return QStringLiteral("Alt+") + optionShortcut(tool).toUpper();
+    return tr("Alt+%1").arg(optionShortcut(tool).toUpper());
 }
 
 void EditorToolButton::enterEvent(QEnterEvent* event) {

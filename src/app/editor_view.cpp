@@ -216,7 +216,7 @@ void EditorView::refreshToolButtons() {
 
 void EditorView::refreshSurface() {
     surface_->setAccessibleName(model_->image().isNull() ? blankCanvasLabel
-                                                         : QStringLiteral("Canvas"));
+                                                         : tr("Canvas"));
     dropPrompt_->setReplacesFile(model_->sourceURL().has_value());
 }
 
@@ -236,10 +236,10 @@ void EditorView::showAlertIfNeeded() {
     // clears the model's flag.
     alert_ =
         new QMessageBox(QMessageBox::Warning, QStringLiteral("Quibbet"),
-                        model_->errorMessage().value_or(QStringLiteral("Something went wrong.")),
+                        model_->errorMessage().value_or(tr("Something went wrong.")),
                         QMessageBox::NoButton, this);
     alert_->setObjectName(QStringLiteral("errorAlert"));
-    QPushButton* ok = alert_->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+    QPushButton* ok = alert_->addButton(tr("OK"), QMessageBox::RejectRole);
     ok->setObjectName(QStringLiteral("errorAlertOK"));
     alert_->setDefaultButton(ok);
     alert_->setEscapeButton(ok);

@@ -29,7 +29,7 @@ SettingsRootView::SettingsRootView(PrivacyPreferences& privacy,
                                    LaunchAtLoginPreferences& launchAtLogin, QWidget* parent,
                                    bool canSendUsageData)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     setFixedSize(windowSize);
 
     auto* layout = new QVBoxLayout(this);
@@ -39,8 +39,8 @@ SettingsRootView::SettingsRootView(PrivacyPreferences& privacy,
     tabs_->setDocumentMode(true);
     general_ = new LaunchAtLoginSettings(launchAtLogin);
     privacy_ = new PrivacySettings(privacy, canSendUsageData);
-    tabs_->addTab(centredPage(general_), generalTabText);
-    tabs_->addTab(centredPage(privacy_), privacyTabText);
+    tabs_->addTab(centredPage(general_), tr(generalTabText));
+    tabs_->addTab(centredPage(privacy_), tr(privacyTabText));
     layout->addWidget(tabs_);
 }
 

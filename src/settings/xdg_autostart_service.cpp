@@ -19,7 +19,7 @@ namespace {
 constexpr qint64 entryReadLimit = 64 * 1024;
 
 QString quotedPath(const QString& path) {
-    return QStringLiteral("\u201C%1\u201D").arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("XdgAutostartLaunchAtLoginService", "“%1”").arg(QDir::toNativeSeparators(path));
 }
 
 struct EntrySummary {
@@ -226,11 +226,11 @@ LaunchAtLoginStatus XdgAutostartLaunchAtLoginService::status() const {
 
 void XdgAutostartLaunchAtLoginService::registerItem() {
     if (executable_.isEmpty()) {
-        throw LaunchAtLoginError(QStringLiteral(
+        throw LaunchAtLoginError(QCoreApplication::translate("XdgAutostartLaunchAtLoginService", 
             "Quibbet could not find its own program file, so it cannot be set to open at login."));
     }
     if (!QDir().mkpath(folder_)) {
-        throw LaunchAtLoginError(QStringLiteral("The autostart folder %1 could not be created.")
+        throw LaunchAtLoginError(QCoreApplication::translate("XdgAutostartLaunchAtLoginService", "The autostart folder %1 could not be created.")
                                      .arg(quotedPath(folder_)));
     }
     // Written beside its final name and renamed into place, so a full disk or
@@ -240,7 +240,7 @@ void XdgAutostartLaunchAtLoginService::registerItem() {
     const auto fail = [&] {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw LaunchAtLoginError(QStringLiteral("The autostart entry %1 could not be written: %2.")
+        throw LaunchAtLoginError(QCoreApplication::translate("XdgAutostartLaunchAtLoginService", "The autostart entry %1 could not be written: %2.")
                                      .arg(quotedPath(entryPath()), reason));
     };
     if (!file.open(QIODevice::WriteOnly)) {
@@ -250,7 +250,7 @@ void XdgAutostartLaunchAtLoginService::registerItem() {
         fail();
     }
     if (!file.commit()) {
-        throw LaunchAtLoginError(QStringLiteral("The autostart entry %1 could not be written: %2.")
+        throw LaunchAtLoginError(QCoreApplication::translate("XdgAutostartLaunchAtLoginService", "The autostart entry %1 could not be written: %2.")
                                      .arg(quotedPath(entryPath()), file.errorString()));
     }
 }
@@ -262,12 +262,12 @@ void XdgAutostartLaunchAtLoginService::unregisterItem() {
     }
     if (info.isDir() && !info.isSymLink()) {
         throw LaunchAtLoginError(
-            QStringLiteral("%1 is a folder, not an autostart entry, so it was left in place.")
+            QCoreApplication::translate("XdgAutostartLaunchAtLoginService", "%1 is a folder, not an autostart entry, so it was left in place.")
                 .arg(quotedPath(entryPath())));
     }
     QFile file(info.filePath());
     if (!file.remove()) {
-        throw LaunchAtLoginError(QStringLiteral("The autostart entry %1 could not be removed: %2.")
+        throw LaunchAtLoginError(QCoreApplication::translate("XdgAutostartLaunchAtLoginService", "The autostart entry %1 could not be removed: %2.")
                                      .arg(quotedPath(entryPath()), file.errorString()));
     }
 }
