@@ -97,8 +97,15 @@ def placeholders(text):
     return sorted(PLACEHOLDER.findall(text))
 
 
+def edges(text):
+    return text[:len(text) - len(text.lstrip())], text[len(text.rstrip()):]
+
+
 def language_problems(language, context, source, text):
     problems = []
+    # The code joins some texts to others ("Opened · " + a name).
+    if edges(text) != edges(source):
+        problems.append("starts or ends with other spaces than the source")
     if language == "fr":
         if not french_spacing_is_right(text):
             problems.append("needs a non-breaking space before : ; ! ? » and after «")
@@ -109,7 +116,7 @@ def language_problems(language, context, source, text):
         marks = MNEMONIC.findall(text)
         if len(marks) != 1:
             problems.append("needs exactly one mnemonic (&)")
-        elif context == "QuibbetCommands" and marks[0].lower() in TOOL_LETTERS:
+        elif context.endswith("QuibbetCommands") and marks[0].lower() in TOOL_LETTERS:
             problems.append(f"takes Alt+{marks[0]}, which chooses a tool")
     return problems
 

@@ -971,11 +971,11 @@
     </message>
     <message>
         <source>Tick</source>
-        <translation>Häkchen</translation>
+        <translation>Haken</translation>
     </message>
     <message>
         <source>Text size</source>
-        <translation>Textgröße</translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>Background</source>

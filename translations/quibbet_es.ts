@@ -943,11 +943,11 @@
     </message>
     <message>
         <source>Angry</source>
-        <translation>Enfadado</translation>
+        <translation>Enfado</translation>
     </message>
     <message>
         <source>Happy</source>
-        <translation>Contento</translation>
+        <translation>Feliz</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -955,19 +955,19 @@
     </message>
     <message>
         <source>Stars</source>
-        <translation>Estrellas</translation>
+        <translation>¡Guau!</translation>
     </message>
     <message>
         <source>Point →</source>
-        <translation>Señala →</translation>
+        <translation>Mano →</translation>
     </message>
     <message>
         <source>Point ←</source>
-        <translation>Señala ←</translation>
+        <translation>Mano ←</translation>
     </message>
     <message>
         <source>Point ↑</source>
-        <translation>Señala ↑</translation>
+        <translation>Mano ↑</translation>
     </message>
     <message>
         <source>Tick</source>
@@ -975,7 +975,7 @@
     </message>
     <message>
         <source>Text size</source>
-        <translation>Tamaño del texto</translation>
+        <translation>Tamaño</translation>
     </message>
     <message>
         <source>Background</source>
@@ -1140,7 +1140,7 @@
     </message>
     <message>
         <source>Callout</source>
-        <translation>Destacado</translation>
+        <translation>Cuadro</translation>
     </message>
     <message>
         <source>Note</source>
@@ -1152,7 +1152,7 @@
     </message>
     <message>
         <source>Callout text</source>
-        <translation>Texto destacado</translation>
+        <translation>Texto en cuadro</translation>
     </message>
     <message>
         <source>Note text</source>

@@ -559,7 +559,7 @@
     <name>quibbet::EditorOutputButtons</name>
     <message>
         <source>Copy to Clipboard</source>
-        <translation>Copier dans le presse-papiers</translation>
+        <translation>Copier</translation>
     </message>
     <message>
         <source>More copy options</source>
@@ -943,7 +943,7 @@
     </message>
     <message>
         <source>Angry</source>
-        <translation>En colère</translation>
+        <translation>Fâché</translation>
     </message>
     <message>
         <source>Happy</source>
@@ -959,15 +959,15 @@
     </message>
     <message>
         <source>Point →</source>
-        <translation>Montre →</translation>
+        <translation>Main →</translation>
     </message>
     <message>
         <source>Point ←</source>
-        <translation>Montre ←</translation>
+        <translation>Main ←</translation>
     </message>
     <message>
         <source>Point ↑</source>
-        <translation>Montre ↑</translation>
+        <translation>Main ↑</translation>
     </message>
     <message>
         <source>Tick</source>
@@ -975,7 +975,7 @@
     </message>
     <message>
         <source>Text size</source>
-        <translation>Taille du texte</translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Background</source>

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace quibbet {
 
 using namespace QuibbetBrand;
@@ -130,7 +132,7 @@ void EditorOutputButtons::setCompact(bool compact) {
     const QString name = tr("Copy to Clipboard");
     copy_->setText(compact ? QString() : name);
     copy_->setToolTip(compact ? name : QString());
-    copy_->setMinimumWidth(compact ? compactCopyWidth : copyMinimumWidth);
+    copy_->setMinimumWidth(compact ? compactCopyWidth : std::max(copyMinimumWidth, copy_->sizeHint().width()));
     copy_->setMaximumWidth(compact ? compactCopyWidth : QWIDGETSIZE_MAX);
     copy_->setStyleSheet(copyButtonStyle(compact));
 }
@@ -139,6 +141,12 @@ void EditorOutputButtons::refresh() {
     const bool hasImage = !model_->image().isNull();
     const QString title = model_->saveButtonTitle();
     save_->setText(literalTitle(title));
+    // Never narrower than its title (a folder's name, or a longer language):
+    // the tool bar gives way with its symbols-only form instead.
+    save_->setMinimumWidth(std::max(saveMinimumWidth, save_->sizeHint().width()));
+    if (!compact_) {
+        copy_->setMinimumWidth(std::max(copyMinimumWidth, copy_->sizeHint().width()));
+    }
     save_->setAccessibleName(title);
     save_->setEnabled(hasImage);
     copy_->setEnabled(hasImage);

@@ -5,7 +5,10 @@
 #include "ui/symbol_images.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace quibbet {
 
@@ -20,10 +23,21 @@ constexpr double symbolFrameWidth = 20;
 constexpr double symbolSize = 17;
 constexpr double titleHeight = 15;
 constexpr double stackSpacing = 4;
+
+QFont titleFont() {
+    return interfaceFont(11, QFont::Medium);
+}
+
+// The full tile, wider where the tool's title (in a longer language) needs it.
+QSize fullSize(AnnotationTool tool) {
+    const int titleWidth = QFontMetrics(titleFont()).horizontalAdvance(title(tool)) + 2;
+    return {std::max(EditorToolButton::buttonSize.width(), titleWidth),
+            EditorToolButton::buttonSize.height()};
+}
 } // namespace
 
 EditorToolButton::EditorToolButton(AnnotationTool tool, QWidget* parent)
-    : ToolbarChoiceTile(buttonSize, markerHeight,
+    : ToolbarChoiceTile(fullSize(tool), markerHeight,
                         [this](QPainter& painter, const QRectF& rect, const ToolbarChoiceState&) {
                             paintContent(painter, rect);
                         },
@@ -64,7 +78,7 @@ void EditorToolButton::setCompact(bool compact) {
         return;
     }
     compact_ = compact;
-    setTileSize(compact ? compactButtonSize : buttonSize);
+    setTileSize(compact ? compactButtonSize : fullSize(tool_));
     update();
 }
 
@@ -104,7 +118,7 @@ void EditorToolButton::paintContent(QPainter& painter, const QRectF& contentRect
         return;
     }
     const double titleTop = symbolTop + symbolFrameHeight + stackSpacing;
-    painter.setFont(interfaceFont(11, QFont::Medium));
+    painter.setFont(titleFont());
     painter.setPen(foreground);
     painter.drawText(QRectF(contentRect.left(), titleTop, contentRect.width(), titleHeight),
                      Qt::AlignHCenter | Qt::AlignBottom, title(tool_));
