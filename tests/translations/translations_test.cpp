@@ -1,13 +1,22 @@
 #include "app/app_translations.h"
+#include "app/editor_output_buttons.h"
+#include "app/editor_tool_button.h"
+#include "app/editor_view.h"
+#include "app/editor_window.h"
+#include "app/editor_window_fixture.h"
 #include "app/quibbet_commands.h"
 #include "document/annotation_tool.h"
 #include "document/enum_values.h"
 #include "editor/editor_model.h"
+#include "ui/quibbet_brand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -90,6 +99,39 @@ TEST_F(Translations, QtsOwnButtonsFollowTheLanguageWhereQtsTranslationsAreInstal
     }
     ASSERT_EQ(AppTranslations::install(QLocale(QStringLiteral("de_DE"))), QStringLiteral("de"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+}
+
+// In the window's own size every language shows its whole tool bar: no
+// tool's title is wider than its tile and no output button narrower than its
+// text (German is the longest).
+TEST_F(Translations, TheToolBarShowsEveryTitleWholeInEachLanguage) {
+    for (const QString& language : QStringList{QString()} + shipped) {
+        SCOPED_TRACE(language.isEmpty() ? "en" : language.toStdString());
+        if (!language.isEmpty()) {
+            ASSERT_EQ(AppTranslations::install(QLocale(language)), language);
+        }
+        {
+            struct Window : test::EditorWindowFixture {
+                using EditorWindowFixture::window;
+                void TestBody() override {}
+            } fixture;
+            EditorWindow& window = fixture.window;
+            window.show();
+            QApplication::processEvents();
+            EditorView* view = window.view();
+            ASSERT_FALSE(view->isToolBarCompact());
+            for (EditorToolButton* button : view->toolButtons()) {
+                const QFontMetrics metrics(QuibbetBrand::interfaceFont(11, QFont::Medium));
+                EXPECT_LE(metrics.horizontalAdvance(button->accessibleName()), button->width())
+                    << button->accessibleName().toStdString();
+            }
+            for (QPushButton* button : {view->outputButtons()->saveButton(),
+                                        view->outputButtons()->copyButton()}) {
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            }
+        }
+        TearDown();
+    }
 }
 
 } // namespace
