@@ -599,6 +599,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Blank canvas. Open an image from the File menu or drop one here.</source>
+        <translation>Leere Leinwand. Öffnen Sie ein Bild über das Menü „Datei“ oder legen Sie eines hier ab.</translation>
+    </message>
 </context>
 <context>
     <name>quibbet::InlineTextEditor</name>

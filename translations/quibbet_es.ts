@@ -599,6 +599,10 @@
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
+    <message>
+        <source>Blank canvas. Open an image from the File menu or drop one here.</source>
+        <translation>Lienzo vacío. Abra una imagen desde el menú Archivo o suelte una aquí.</translation>
+    </message>
 </context>
 <context>
     <name>quibbet::InlineTextEditor</name>

@@ -599,6 +599,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Blank canvas. Open an image from the File menu or drop one here.</source>
+        <translation>Canevas vide. Ouvrez une image depuis le menu Fichier ou déposez-en une ici.</translation>
+    </message>
 </context>
 <context>
     <name>quibbet::InlineTextEditor</name>

@@ -55,8 +55,8 @@ void fillBackground(QWidget* widget, std::function<QColor()> colour) {
     followTheme(widget, QPalette::Window, std::move(colour));
 }
 
-const QString blankCanvasLabel =
-    QStringLiteral("Blank canvas. Open an image from the File menu or drop one here.");
+constexpr const char* blankCanvasLabel = QT_TRANSLATE_NOOP(
+    "quibbet::EditorView", "Blank canvas. Open an image from the File menu or drop one here.");
 
 } // namespace
 
@@ -215,7 +215,7 @@ void EditorView::refreshToolButtons() {
 }
 
 void EditorView::refreshSurface() {
-    surface_->setAccessibleName(model_->image().isNull() ? blankCanvasLabel
+    surface_->setAccessibleName(model_->image().isNull() ? tr(blankCanvasLabel)
                                                          : tr("Canvas"));
     dropPrompt_->setReplacesFile(model_->sourceURL().has_value());
 }
