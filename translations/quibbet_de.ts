@@ -355,7 +355,7 @@
     </message>
     <message>
         <source>No system tray here: closing the window quits Quibbet.</source>
-        <translation>Hier gibt es keinen Systemabschnitt der Kontrollleiste: Das Schließen des Fensters beendet Quibbet.</translation>
+        <translation>Keine Systemleiste vorhanden: Das Schließen des Fensters beendet Quibbet.</translation>
     </message>
     <message>
         <source>Could not take a screenshot.</source>
@@ -378,7 +378,7 @@
     </message>
     <message>
         <source>Included when copying</source>
-        <translation>Wird beim Kopieren mitgenommen</translation>
+        <translation>Beim Kopieren enthalten</translation>
     </message>
     <message>
         <source>What would you like to say about this canvas?</source>

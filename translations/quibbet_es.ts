@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>Command</source>
-        <translation>Orden</translation>
+        <translation>Comando</translation>
     </message>
     <message>
         <source>Shortcut</source>
@@ -736,7 +736,7 @@
     </message>
     <message>
         <source>Open Recent</source>
-        <translation>Abrir reciente</translation>
+        <translation>Documentos recientes</translation>
     </message>
     <message>
         <source>Change Export Folder…</source>

@@ -184,7 +184,7 @@
     </message>
     <message>
         <source>Pointing Right</source>
-        <translation>Montre à droite</translation>
+        <translation>Main vers la droite</translation>
     </message>
     <message>
         <source>A hand pointing to the right</source>
@@ -192,7 +192,7 @@
     </message>
     <message>
         <source>Pointing Left</source>
-        <translation>Montre à gauche</translation>
+        <translation>Main vers la gauche</translation>
     </message>
     <message>
         <source>A hand pointing to the left</source>
@@ -200,7 +200,7 @@
     </message>
     <message>
         <source>Pointing Up</source>
-        <translation>Montre en haut</translation>
+        <translation>Main vers le haut</translation>
     </message>
     <message>
         <source>A hand pointing upwards</source>
@@ -736,7 +736,7 @@
     </message>
     <message>
         <source>Open Recent</source>
-        <translation>Ouvrir un document récent</translation>
+        <translation>Documents récents</translation>
     </message>
     <message>
         <source>Change Export Folder…</source>
