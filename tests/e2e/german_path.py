@@ -41,10 +41,9 @@ def named(root, name, role=None):
     return nodes[0] if nodes else None
 
 
-def menus_and_tool_bar(run):
-    from user_path import focus_window, window_of
+def menus_and_tool_bar(run, focus_window, window_of):
     app = launch_in_german(run, run.shot)
-    root = app.tree()
+    app.tree()
     window_of(app, "shot.png \u2014 Quibbet")
     for tool in TOOLS + OUTPUT:
         app.control("push button", tool, timeout=15)

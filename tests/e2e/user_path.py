@@ -476,7 +476,7 @@ class Run:
         screenshot_path.capture_without_portal(self)
         clipboard_path.paste_then_copy(self, focus_window)
         self.quit()
-        german_path.menus_and_tool_bar(self)
+        german_path.menus_and_tool_bar(self, focus_window, window_of)
 
 
 def main(run_class=None, passed="every path passed"):
