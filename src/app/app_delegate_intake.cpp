@@ -34,7 +34,8 @@ void AppDelegate::openFromClipboard() {
     const std::optional<ClipboardImage::Content> content =
         data ? ClipboardImage::read(*data) : std::nullopt;
     if (!content) {
-        editor_->presentError(QCoreApplication::translate("ClipboardImage", ClipboardImage::noImageMessage));
+        editor_->presentError(
+            QCoreApplication::translate("ClipboardImage", ClipboardImage::noImageMessage));
         return;
     }
     if (content->file) {

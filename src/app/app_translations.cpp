@@ -34,8 +34,8 @@ QString install(const QLocale& locale) {
 
 QStringList shippedLanguages() {
     QStringList languages;
-    for (const QString& file : QDir(folder).entryList({prefix + QStringLiteral("*.qm")},
-                                                      QDir::Files, QDir::Name)) {
+    for (const QString& file :
+         QDir(folder).entryList({prefix + QStringLiteral("*.qm")}, QDir::Files, QDir::Name)) {
         languages << file.mid(prefix.size()).section(u'.', 0, 0);
     }
     return languages;

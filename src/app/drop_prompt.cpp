@@ -60,8 +60,7 @@ DropPrompt::DropPrompt(QWidget* parent)
 }
 
 QString DropPrompt::title() const {
-    return replacesFile_ ? tr("Drop to open image")
-                         : tr("Drop an image here");
+    return replacesFile_ ? tr("Drop to open image") : tr("Drop an image here");
 }
 
 QString DropPrompt::detail() const {

@@ -58,8 +58,8 @@ QString copyButtonStyle(bool compact) {
 
 EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     : QWidget(parent), model_(model), save_(new QPushButton(this)),
-      copy_(new QPushButton(tr("Copy to Clipboard"), this)),
-      options_(new QToolButton(this)), menu_(new QMenu(options_)) {
+      copy_(new QPushButton(tr("Copy to Clipboard"), this)), options_(new QToolButton(this)),
+      menu_(new QMenu(options_)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
@@ -104,10 +104,10 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     });
     options_->setFixedHeight(buttonHeight);
     options_->setFocusPolicy(Qt::StrongFocus);
-    copyImageOnly_ = menu_->addAction(tr("Copy image only"), model_,
-                                      [this] { model_->copyImageOnly(); });
-    copyNoteOnly_ = menu_->addAction(tr("Copy note only"), model_,
-                                     [this] { model_->copyNoteOnly(); });
+    copyImageOnly_ =
+        menu_->addAction(tr("Copy image only"), model_, [this] { model_->copyImageOnly(); });
+    copyNoteOnly_ =
+        menu_->addAction(tr("Copy note only"), model_, [this] { model_->copyNoteOnly(); });
     options_->setMenu(menu_);
 
     layout->addWidget(save_);
@@ -132,7 +132,8 @@ void EditorOutputButtons::setCompact(bool compact) {
     const QString name = tr("Copy to Clipboard");
     copy_->setText(compact ? QString() : name);
     copy_->setToolTip(compact ? name : QString());
-    copy_->setMinimumWidth(compact ? compactCopyWidth : std::max(copyMinimumWidth, copy_->sizeHint().width()));
+    copy_->setMinimumWidth(compact ? compactCopyWidth
+                                   : std::max(copyMinimumWidth, copy_->sizeHint().width()));
     copy_->setMaximumWidth(compact ? compactCopyWidth : QWIDGETSIZE_MAX);
     copy_->setStyleSheet(copyButtonStyle(compact));
 }

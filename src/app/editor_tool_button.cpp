@@ -37,11 +37,12 @@ QSize fullSize(AnnotationTool tool) {
 } // namespace
 
 EditorToolButton::EditorToolButton(AnnotationTool tool, QWidget* parent)
-    : ToolbarChoiceTile(fullSize(tool), markerHeight,
-                        [this](QPainter& painter, const QRectF& rect, const ToolbarChoiceState&) {
-                            paintContent(painter, rect);
-                        },
-                        parent),
+    : ToolbarChoiceTile(
+          fullSize(tool), markerHeight,
+          [this](QPainter& painter, const QRectF& rect, const ToolbarChoiceState&) {
+              paintContent(painter, rect);
+          },
+          parent),
       tool_(tool) {
     const QString name = title(tool);
     setObjectName(QStringLiteral("tool-") + rawValue(tool));

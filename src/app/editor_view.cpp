@@ -215,8 +215,7 @@ void EditorView::refreshToolButtons() {
 }
 
 void EditorView::refreshSurface() {
-    surface_->setAccessibleName(model_->image().isNull() ? tr(blankCanvasLabel)
-                                                         : tr("Canvas"));
+    surface_->setAccessibleName(model_->image().isNull() ? tr(blankCanvasLabel) : tr("Canvas"));
     dropPrompt_->setReplacesFile(model_->sourceURL().has_value());
 }
 
@@ -234,10 +233,9 @@ void EditorView::showAlertIfNeeded() {
     }
     // Window-modal, so the rest of the desktop stays usable; dismissing it
     // clears the model's flag.
-    alert_ =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Quibbet"),
-                        model_->errorMessage().value_or(tr("Something went wrong.")),
-                        QMessageBox::NoButton, this);
+    alert_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quibbet"),
+                             model_->errorMessage().value_or(tr("Something went wrong.")),
+                             QMessageBox::NoButton, this);
     alert_->setObjectName(QStringLiteral("errorAlert"));
     QPushButton* ok = alert_->addButton(tr("OK"), QMessageBox::RejectRole);
     ok->setObjectName(QStringLiteral("errorAlertOK"));

@@ -77,11 +77,13 @@ QDialog* showKeyboardShortcuts(QWidget* parent, const QList<Shortcut>& shortcuts
     if (QDialog* open = raiseOpen(parent, name)) {
         return open;
     }
-    QDialog* dialog = makeDialog(parent, name, QCoreApplication::translate("HelpDialogs", shortcutsTitle));
+    QDialog* dialog =
+        makeDialog(parent, name, QCoreApplication::translate("HelpDialogs", shortcutsTitle));
     auto* list = new QTreeWidget(dialog);
     list->setAccessibleName(QCoreApplication::translate("HelpDialogs", shortcutsTitle));
     list->setColumnCount(2);
-    list->setHeaderLabels({QCoreApplication::translate("HelpDialogs", "Command"), QCoreApplication::translate("HelpDialogs", "Shortcut")});
+    list->setHeaderLabels({QCoreApplication::translate("HelpDialogs", "Command"),
+                           QCoreApplication::translate("HelpDialogs", "Shortcut")});
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     for (const Shortcut& shortcut : shortcuts) {
@@ -100,7 +102,8 @@ QDialog* showAbout(QWidget* parent) {
     if (QDialog* open = raiseOpen(parent, name)) {
         return open;
     }
-    QDialog* dialog = makeDialog(parent, name, QCoreApplication::translate("HelpDialogs", aboutTitle));
+    QDialog* dialog =
+        makeDialog(parent, name, QCoreApplication::translate("HelpDialogs", aboutTitle));
     auto* heading = new QLabel(QString::fromUtf8(build::applicationName), dialog);
     QFont font = heading->font();
     font.setBold(true);
@@ -108,7 +111,8 @@ QDialog* showAbout(QWidget* parent) {
     heading->setFont(font);
     dialog->layout()->addWidget(heading);
     dialog->layout()->addWidget(new QLabel(versionText(), dialog));
-    dialog->layout()->addWidget(new QLabel(QCoreApplication::translate("HelpDialogs", licenceText), dialog));
+    dialog->layout()->addWidget(
+        new QLabel(QCoreApplication::translate("HelpDialogs", licenceText), dialog));
     auto* address = new QLabel(
         QStringLiteral("<a href=\"%1\">%1</a>").arg(projectAddress.toHtmlEscaped()), dialog);
     address->setTextFormat(Qt::RichText);

@@ -17,7 +17,8 @@ struct Shortcut {
     QString keys;
 };
 
-inline constexpr const char* shortcutsTitle = QT_TRANSLATE_NOOP("HelpDialogs", "Keyboard Shortcuts");
+inline constexpr const char* shortcutsTitle =
+    QT_TRANSLATE_NOOP("HelpDialogs", "Keyboard Shortcuts");
 inline constexpr const char* aboutTitle = QT_TRANSLATE_NOOP("HelpDialogs", "About Quibbet");
 inline const QString projectAddress = QStringLiteral("https://quibbet.app");
 inline constexpr const char* licenceText =

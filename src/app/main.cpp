@@ -191,7 +191,9 @@ int main(int argc, char** argv) {
                                       [&, key] { editableSaves.openRecent(model, key); });
                  }
                  if (entries.empty()) {
-                     menu->addAction(QCoreApplication::translate("quibbet::QuibbetCommands", "No Saved Documents"))->setEnabled(false);
+                     menu->addAction(QCoreApplication::translate("quibbet::QuibbetCommands",
+                                                                 "No Saved Documents"))
+                         ->setEnabled(false);
                  }
              }});
     prompts->setParentWindow(&window);

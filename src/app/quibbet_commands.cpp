@@ -90,14 +90,12 @@ bool QuibbetCommands::isEditingText() const {
 
 void QuibbetCommands::buildFileMenu() {
     QMenu* menu = addMenu(tr(fileTitle));
-    QAction* open =
-        menu->addAction(tr("Open Image…"), model_, [this] { model_->openPanel(); });
+    QAction* open = menu->addAction(tr("Open Image…"), model_, [this] { model_->openPanel(); });
     open->setShortcut(QKeySequence::Open);
     newFromClipboard_ = menu->addAction(tr("New from Clipboard"), this,
                                         [this] { call(actions_.newFromClipboard); });
     newFromClipboard_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    menu->addAction(tr("New Screenshot…"), this,
-                    [this] { call(actions_.newScreenshot); });
+    menu->addAction(tr("New Screenshot…"), this, [this] { call(actions_.newScreenshot); });
     if (actions_.fillOpenRecent) {
         QMenu* recent = menu->addMenu(tr("Open Recent"));
         connect(recent, &QMenu::aboutToShow, this,
@@ -123,8 +121,8 @@ void QuibbetCommands::buildFileMenu() {
     menu->addSeparator();
     // The same close as the window manager's: the window's own close
     // handling decides (unsaved work, the tray, quitting).
-    QAction* close = menu->addAction(tr("Close Window"), this,
-                                     [this] { menuBar_->window()->close(); });
+    QAction* close =
+        menu->addAction(tr("Close Window"), this, [this] { menuBar_->window()->close(); });
     // Ctrl+W as on every Linux desktop, whatever else the platform's
     // bindings add (Ctrl+F4 on some).
     QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
@@ -188,20 +186,19 @@ void QuibbetCommands::buildEditMenu() {
         }
     });
     paste_->setShortcut(QKeySequence::Paste);
-    selectAll_ =
-        menu->addAction(tr("Select All"), this, onText(&TextEditingActions::selectAll));
+    selectAll_ = menu->addAction(tr("Select All"), this, onText(&TextEditingActions::selectAll));
     selectAll_->setShortcut(QKeySequence::SelectAll);
     menu->addSeparator();
-    copyImageOnly_ = menu->addAction(tr("Copy image only"), model_,
-                                     [this] { model_->copyImageOnly(); });
-    copyNoteOnly_ = menu->addAction(tr("Copy note only"), model_,
-                                    [this] { model_->copyNoteOnly(); });
+    copyImageOnly_ =
+        menu->addAction(tr("Copy image only"), model_, [this] { model_->copyImageOnly(); });
+    copyNoteOnly_ =
+        menu->addAction(tr("Copy note only"), model_, [this] { model_->copyNoteOnly(); });
     menu->addSeparator();
     // Delete and Backspace act from any control of the window; a focused text
     // field takes them first (its shortcut override), and the item is off
     // while text is edited.
-    delete_ = menu->addAction(tr("Delete"), model_,
-                              [this] { runCanvasCommand("deleteSelection"); });
+    delete_ =
+        menu->addAction(tr("Delete"), model_, [this] { runCanvasCommand("deleteSelection"); });
     delete_->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)});
     // Ctrl+C keeps copying the annotated image; a copy of the selection is
     // made with Duplicate.
@@ -233,8 +230,8 @@ void QuibbetCommands::buildViewMenu() {
         }
     });
     zoomOut_->setShortcut(QKeySequence::ZoomOut);
-    zoomToFit_ = menu->addAction(tr("Zoom to Fit"), model_,
-                                 [this] { runCanvasCommand("zoomToFit"); });
+    zoomToFit_ =
+        menu->addAction(tr("Zoom to Fit"), model_, [this] { runCanvasCommand("zoomToFit"); });
     zoomToFit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     zoomToActualSize_ = menu->addAction(tr("Zoom to 100 %"), model_,
                                         [this] { runCanvasCommand("zoomToActualSize"); });

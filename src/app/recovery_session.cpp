@@ -21,8 +21,10 @@ bool askWithMessageBox(const QString& question) {
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(QStringLiteral("Quibbet"));
     box.setText(question);
-    QPushButton* restore = box.addButton(RecoverySession::tr(RecoverySession::restoreButton), QMessageBox::AcceptRole);
-    box.addButton(RecoverySession::tr(RecoverySession::discardButton), QMessageBox::DestructiveRole);
+    QPushButton* restore =
+        box.addButton(RecoverySession::tr(RecoverySession::restoreButton), QMessageBox::AcceptRole);
+    box.addButton(RecoverySession::tr(RecoverySession::discardButton),
+                  QMessageBox::DestructiveRole);
     box.setDefaultButton(restore);
     box.exec();
     return box.clickedButton() == restore;
@@ -35,8 +37,7 @@ QString RecoverySession::restoreQuestion(const QDateTime& savedAt) {
 }
 
 QString RecoverySession::damagedMessage(const QDateTime& savedAt) {
-    return tr("The unsaved work from %1 could not be restored.")
-        .arg(shownTime(savedAt));
+    return tr("The unsaved work from %1 could not be restored.").arg(shownTime(savedAt));
 }
 
 RecoverySession::RecoverySession(EditorModel& model, Options options)

@@ -20,15 +20,18 @@ QString DialogEditorPrompts::imageNameFilter() {
         patterns << types.mimeTypeForName(name).globPatterns();
     }
     patterns.removeDuplicates();
-    return QCoreApplication::translate("DialogEditorPrompts", "Images (%1)").arg(patterns.join(u' '));
+    return QCoreApplication::translate("DialogEditorPrompts", "Images (%1)")
+        .arg(patterns.join(u' '));
 }
 
 std::optional<QString> DialogEditorPrompts::chooseImageFile() {
-    QFileDialog dialog(parentWindow_, QCoreApplication::translate("DialogEditorPrompts", openPanelTitle));
+    QFileDialog dialog(parentWindow_,
+                       QCoreApplication::translate("DialogEditorPrompts", openPanelTitle));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(imageNameFilter());
-    dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("DialogEditorPrompts", openPanelButton));
+    dialog.setLabelText(QFileDialog::Accept,
+                        QCoreApplication::translate("DialogEditorPrompts", openPanelButton));
     if (parentWindow_ != nullptr) {
         dialog.setWindowModality(Qt::WindowModal);
     }
@@ -49,9 +52,11 @@ bool DialogEditorPrompts::confirmDiscard(const QString& message) {
     alert.setText(QCoreApplication::translate("DialogEditorPrompts", discardTitle));
     alert.setInformativeText(message);
     QPushButton* keep =
-        alert.addButton(QCoreApplication::translate("DialogEditorPrompts", continueEditingButton), QMessageBox::RejectRole);
+        alert.addButton(QCoreApplication::translate("DialogEditorPrompts", continueEditingButton),
+                        QMessageBox::RejectRole);
     QPushButton* discard =
-        alert.addButton(QCoreApplication::translate("DialogEditorPrompts", discardChangesButton), QMessageBox::DestructiveRole);
+        alert.addButton(QCoreApplication::translate("DialogEditorPrompts", discardChangesButton),
+                        QMessageBox::DestructiveRole);
     alert.setDefaultButton(keep);
     alert.setEscapeButton(keep);
     if (parentWindow_ != nullptr) {

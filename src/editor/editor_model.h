@@ -294,8 +294,8 @@ public:
         QT_TR_NOOP("Open another image? Your unsaved annotations and canvas note will be lost.");
     static constexpr const char* defaultDiscardMessage =
         QT_TR_NOOP("You have unsaved annotations or a canvas note. Close without saving?");
-    static constexpr const char* openFailedMessage =
-        QT_TR_NOOP("Could not open this image. It may be damaged or use a format this version of Quibbet "
+    static constexpr const char* openFailedMessage = QT_TR_NOOP(
+        "Could not open this image. It may be damaged or use a format this version of Quibbet "
         "cannot decode.");
     static constexpr const char* dropFailedMessage =
         QT_TR_NOOP("Could not receive the dropped image. Please try again.");

@@ -142,7 +142,8 @@ QString userDescription(const std::exception& error) {
     if (const auto* folderError = dynamic_cast<const ExportFolderError*>(&error))
         return folderError->description();
     if (dynamic_cast<const EditorError*>(&error) != nullptr)
-        return QCoreApplication::translate("quibbet::EditorModel", "The operation could not be completed.");
+        return QCoreApplication::translate("quibbet::EditorModel",
+                                           "The operation could not be completed.");
     if (const auto* systemError = dynamic_cast<const std::system_error*>(&error))
         return QString::fromStdString(systemError->code().message());
     return QString::fromUtf8(error.what());
@@ -307,8 +308,9 @@ void EditorModel::saveToExportFolder() {
             QStringList names;
             for (const QString& file : saveCanvas(folder))
                 names << lastPathComponent(file);
-            setStatusMessage(tr("Saved to %1 · %2")
-                                 .arg(lastPathComponent(folder), names.join(QStringLiteral(" + "))));
+            setStatusMessage(
+                tr("Saved to %1 · %2")
+                    .arg(lastPathComponent(folder), names.join(QStringLiteral(" + "))));
         });
     } catch (const std::exception& error) {
         presentError(tr("Could not save the canvas. %1").arg(userDescription(error)));

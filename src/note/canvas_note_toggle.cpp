@@ -88,8 +88,7 @@ void CanvasNoteToggle::setAppearance(const QString& title, const QString& symbol
         updateGeometry();
     }
     if (changed) {
-        QAccessibleValueChangeEvent value(this, expanded ? tr("Expanded")
-                                                         : tr("Collapsed"));
+        QAccessibleValueChangeEvent value(this, expanded ? tr("Expanded") : tr("Collapsed"));
         QAccessible::updateAccessibility(&value);
         QAccessible::State states;
         states.expanded = true;

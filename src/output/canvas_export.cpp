@@ -133,7 +133,8 @@ QStringList save(const QByteArray& png, const QString& note, const QString& fold
 QStringList save(const QByteArray& png, const QString& note, const QString& folder,
                  const QString& baseName, const WriteOperation& write) {
     if (!isSingleFileName(baseName))
-        throw CanvasSaveFailure(QCoreApplication::translate("CanvasExport", "The export file name is not valid."));
+        throw CanvasSaveFailure(
+            QCoreApplication::translate("CanvasExport", "The export file name is not valid."));
 
     QString pngPath;
     QString notePath;

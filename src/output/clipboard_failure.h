@@ -11,9 +11,9 @@ namespace quibbet {
 class ClipboardFailure : public std::runtime_error {
 public:
     ClipboardFailure()
-        : std::runtime_error(
-              QCoreApplication::translate("ClipboardFailure", "The clipboard did not accept the item.")
-                  .toStdString()) {}
+        : std::runtime_error(QCoreApplication::translate("ClipboardFailure",
+                                                         "The clipboard did not accept the item.")
+                                 .toStdString()) {}
 };
 
 } // namespace quibbet

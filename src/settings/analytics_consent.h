@@ -26,8 +26,8 @@ public:
         "Share which tools, colours, and styles are used, summaries of annotations saved or "
         "copied, errors, and performance timings. Images, filenames, and note text are never "
         "sent. Data is processed in Google Cloud and kept for 30 days.");
-    static constexpr const char* optionalText = QT_TR_NOOP(
-        "Sharing is optional. You can change your choice in Settings → Privacy.");
+    static constexpr const char* optionalText =
+        QT_TR_NOOP("Sharing is optional. You can change your choice in Settings → Privacy.");
     static constexpr const char* policyLinkText = QT_TR_NOOP("Privacy Policy");
     static constexpr const char* declineText = QT_TR_NOOP("Don’t Share");
     static constexpr const char* acceptText = QT_TR_NOOP("Share");

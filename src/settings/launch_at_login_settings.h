@@ -23,8 +23,7 @@ public:
     static constexpr const char* switchText = QT_TR_NOOP("Launch at login");
     static constexpr const char* switchToolTip =
         QT_TR_NOOP("Open Quibbet automatically when you log in.");
-    static constexpr const char* enabledCaption =
-        QT_TR_NOOP("Quibbet will open when you log in.");
+    static constexpr const char* enabledCaption = QT_TR_NOOP("Quibbet will open when you log in.");
     static constexpr const char* approvalCaption = QT_TR_NOOP(
         "Quibbet is registered, but your desktop needs your approval before it can open at login.");
     static constexpr const char* openLoginItemsText =

@@ -219,10 +219,8 @@ void ToolSettingsControls::buildArrowStyles() {
     EditorModel* model = model_;
     auto* gallery = new ToolbarGallery(
         tr("Arrow presets"),
-        {{QStringLiteral("straight"), tr("Straight arrow, filled head, coral"),
-          std::nullopt},
-         {QStringLiteral("quadratic"), tr("Curved arrow, open head, espresso"),
-          std::nullopt}},
+        {{QStringLiteral("straight"), tr("Straight arrow, filled head, coral"), std::nullopt},
+         {QStringLiteral("quadratic"), tr("Curved arrow, open head, espresso"), std::nullopt}},
         QString(), 64, QStringLiteral("arrow-preset"),
         [model = QPointer<EditorModel>(model)](const QString& id) {
             const auto style = fromRawValue<ArrowPathStyle>(id);
@@ -247,8 +245,7 @@ void ToolSettingsControls::buildLinePatterns() {
         options.push_back({rawValue(pattern), linePatternName(pattern), {}});
     }
     auto* gallery = new ToolbarGallery(
-        tr("Line patterns"), std::move(options), QString(), 64,
-        QStringLiteral("linePattern"),
+        tr("Line patterns"), std::move(options), QString(), 64, QStringLiteral("linePattern"),
         [model = QPointer<EditorModel>(model_)](const QString& id) {
             const auto pattern = fromRawValue<LinePattern>(id);
             if (model && pattern) {

@@ -18,8 +18,7 @@ namespace quibbet {
 ToolSettingsRow::ToolSettingsRow(EditorModel* model, QWidget* parent)
     : QWidget(parent), model_(model), controlsHost_(new QWidget(this)),
       undo_(new ToolbarActionButton(QStringLiteral("undo"), tr("Undo"),
-                                    QStringLiteral("arrow.uturn.backward"),
-                                    tr("Undo · Ctrl+Z"))),
+                                    QStringLiteral("arrow.uturn.backward"), tr("Undo · Ctrl+Z"))),
       redo_(new ToolbarActionButton(QStringLiteral("redo"), tr("Redo"),
                                     QStringLiteral("arrow.uturn.forward"),
                                     tr("Redo · Shift+Ctrl+Z"))),

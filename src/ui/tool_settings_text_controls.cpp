@@ -45,7 +45,9 @@ QString ToolSettingsControls::stickerCaption(const StickerAsset& asset) {
         {QStringLiteral("green-tick"), tr("Tick")},
     };
     const auto found = captions.find(asset.id());
-    return found != captions.end() ? found->second : QCoreApplication::translate("StickerCatalog", qPrintable(asset.name()));
+    return found != captions.end()
+               ? found->second
+               : QCoreApplication::translate("StickerCatalog", qPrintable(asset.name()));
 }
 
 // --- Text --------------------------------------------------------------------------
@@ -67,8 +69,8 @@ void ToolSettingsControls::buildTextControls() {
 
     // The model's text size gesture keeps itself to the selected text box or
     // the defaults, so these go to the model directly.
-    auto* size = new ToolbarNumericControl(tr("Text size"), {12, 240}, 60,
-                                           QStringLiteral("px"), QStringLiteral("text-size"), this);
+    auto* size = new ToolbarNumericControl(tr("Text size"), {12, 240}, 60, QStringLiteral("px"),
+                                           QStringLiteral("text-size"), this);
     size->set = [model](double v) {
         if (model) {
             model->setTextFontSize(v);
@@ -196,15 +198,18 @@ void ToolSettingsControls::buildStickerControls() {
     const StickerCatalog& catalog = StickerCatalog::shared();
     std::vector<ToolbarOption> options;
     for (const StickerAsset& asset : catalog.assets()) {
-        options.push_back({asset.id(),
-                           tr("%1, %2").arg(QCoreApplication::translate("StickerCatalog", qPrintable(asset.name())), QCoreApplication::translate("StickerCatalog", qPrintable(asset.accessibilityDescription()))),
-                           stickerCaption(asset)});
+        options.push_back(
+            {asset.id(),
+             tr("%1, %2").arg(
+                 QCoreApplication::translate("StickerCatalog", qPrintable(asset.name())),
+                 QCoreApplication::translate("StickerCatalog",
+                                             qPrintable(asset.accessibilityDescription()))),
+             stickerCaption(asset)});
     }
     QPointer<EditorModel> model(model_);
     const ToolSettingsTarget target = target_;
     auto* gallery = new ToolbarGallery(
-        tr("Choose Quib sticker"), std::move(options), QString(), 44,
-        QStringLiteral("sticker"),
+        tr("Choose Quib sticker"), std::move(options), QString(), 44, QStringLiteral("sticker"),
         [model, target](const QString& id) {
             if (!model) {
                 return;
@@ -245,9 +250,8 @@ void ToolSettingsControls::buildStickerControls() {
 
     // The note's controls, shown while the selected sticker shows its note.
     // Sizes are in view points, so the slider follows the canvas zoom.
-    auto* size =
-        new ToolbarNumericControl(tr("Text size"), {12, 80}, 20, QStringLiteral("pt"),
-                                  QStringLiteral("message-size"), this);
+    auto* size = new ToolbarNumericControl(tr("Text size"), {12, 80}, 20, QStringLiteral("pt"),
+                                           QStringLiteral("message-size"), this);
     size->set = [model, target](double v) {
         if (model && target.annotation()) {
             model->updateSelectedStickerFontSize(v);

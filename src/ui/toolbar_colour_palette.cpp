@@ -63,12 +63,15 @@ public:
         if (palette_->isCustom()) {
             return ToolbarColourPalette::tr("Custom");
         }
-        return palette_->isText_ ? ToolbarColourPalette::tr("Text colour") : ToolbarColourPalette::tr("Colour");
+        return palette_->isText_ ? ToolbarColourPalette::tr("Text colour")
+                                 : ToolbarColourPalette::tr("Colour");
     }
 
     void refresh() {
         const QString hex = palette_->selected_.hexString();
-        setAccessibleName(palette_->isCustom() ? ToolbarColourPalette::tr("Custom colour, %1").arg(hex) : title());
+        setAccessibleName(palette_->isCustom()
+                              ? ToolbarColourPalette::tr("Custom colour, %1").arg(hex)
+                              : title());
         setToolTip(hex);
         update();
     }
@@ -121,8 +124,7 @@ ToolbarColourPalette::ToolbarColourPalette(const RGBA& selected, bool isText,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setHorizontalSpacing(4);
     layout->setVerticalSpacing(4);
-    grid_->setAccessibleName(isText ? tr("Text colour choices")
-                                    : tr("Colour choices"));
+    grid_->setAccessibleName(isText ? tr("Text colour choices") : tr("Colour choices"));
     const auto& swatches = ToolbarPaletteSwatch::all();
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         const ToolbarPaletteSwatch& swatch = swatches[i];

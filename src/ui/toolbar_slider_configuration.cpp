@@ -23,10 +23,12 @@ ToolbarSliderConfiguration ToolbarSliderConfiguration::stroke(double centerValue
     c.centerValue = centerValue;
     c.spokenUnit = QCoreApplication::translate("ToolbarSliderConfiguration", "pixels");
     c.valueIdentifier = QStringLiteral("stroke-slider");
-    c.exactValueLabel = QCoreApplication::translate("ToolbarSliderConfiguration", "Exact stroke width in whole pixels");
+    c.exactValueLabel = QCoreApplication::translate("ToolbarSliderConfiguration",
+                                                    "Exact stroke width in whole pixels");
     c.exactValueHelp =
-        QCoreApplication::translate("ToolbarSliderConfiguration", "Adjust in whole pixels. Drag, or click then scroll. Enter or "
-                       "double-click the handle to type a value.");
+        QCoreApplication::translate("ToolbarSliderConfiguration",
+                                    "Adjust in whole pixels. Drag, or click then scroll. Enter or "
+                                    "double-click the handle to type a value.");
     c.size = {144, 42};
     c.step = 1;
     c.snapsToStep = true;
@@ -41,8 +43,10 @@ ToolbarSliderConfiguration ToolbarSliderConfiguration::blurStrength() {
     c.centerValue = BlurStrengthValue::defaultValue;
     c.spokenUnit = QCoreApplication::translate("ToolbarSliderConfiguration", "of 19");
     c.valueIdentifier = QStringLiteral("slider-strength");
-    c.exactValueLabel = QCoreApplication::translate("ToolbarSliderConfiguration", "Blur strength in steps of 3 from 1 to 19");
-    c.exactValueHelp = QCoreApplication::translate("ToolbarSliderConfiguration", "Adjust blur strength in steps of 3: 1, 4, 7, 10, 13, 16 or "
+    c.exactValueLabel = QCoreApplication::translate("ToolbarSliderConfiguration",
+                                                    "Blur strength in steps of 3 from 1 to 19");
+    c.exactValueHelp = QCoreApplication::translate(
+        "ToolbarSliderConfiguration", "Adjust blur strength in steps of 3: 1, 4, 7, 10, 13, 16 or "
                                       "19. Drag, or click then scroll. "
                                       "Typed values snap to the nearest step. Press Return or "
                                       "double-click the handle to type a value.");
@@ -63,8 +67,10 @@ ToolbarSliderConfiguration::numeric(const QString& title, ClosedRange range, dou
     c.centerValue = centerValue;
     c.spokenUnit = unit;
     c.valueIdentifier = QStringLiteral("slider-") + identifier;
-    c.exactValueLabel = QCoreApplication::translate("ToolbarSliderConfiguration", "Exact %1 value").arg(title.toLower());
-    c.exactValueHelp = QCoreApplication::translate("ToolbarSliderConfiguration", 
+    c.exactValueLabel = QCoreApplication::translate("ToolbarSliderConfiguration", "Exact %1 value")
+                            .arg(title.toLower());
+    c.exactValueHelp = QCoreApplication::translate(
+        "ToolbarSliderConfiguration",
         "Adjust with the arrow keys. Press Return or double-click to edit the exact value.");
     c.size = {120, 22};
     c.step = 1;

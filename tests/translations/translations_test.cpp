@@ -125,9 +125,10 @@ TEST_F(Translations, TheToolBarShowsEveryTitleWholeInEachLanguage) {
                 EXPECT_LE(metrics.horizontalAdvance(button->accessibleName()), button->width())
                     << button->accessibleName().toStdString();
             }
-            for (QPushButton* button : {view->outputButtons()->saveButton(),
-                                        view->outputButtons()->copyButton()}) {
-                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            for (QPushButton* button :
+                 {view->outputButtons()->saveButton(), view->outputButtons()->copyButton()}) {
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << button->text().toStdString();
             }
         }
         TearDown();
