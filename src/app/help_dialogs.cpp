@@ -62,7 +62,8 @@ QString plainTitle(const QString& itemText) {
         plain.append(itemText.at(index));
     }
     if (plain.endsWith(QChar(0x2026))) {
-        plain.chop(1);
+        // Some languages set the ellipsis off by a space ("Bild öffnen …").
+        plain = plain.chopped(1).trimmed();
     }
     return plain;
 }

@@ -65,7 +65,7 @@ void PrivacySettings::addPolicyLink(QVBoxLayout* layout, QWidget* section) {
     connect(deleteCopiesButton_, &QPushButton::clicked, this, [this] {
         const bool confirmed = confirmDelete
                                    ? confirmDelete(tr(deleteCopiesQuestion))
-                                   : QMessageBox::question(this, tr(deleteCopiesText).chopped(1),
+                                   : QMessageBox::question(this, tr(deleteCopiesText).chopped(1).trimmed(),
                                                            tr(deleteCopiesQuestion),
                                                            QMessageBox::Yes | QMessageBox::Cancel,
                                                            QMessageBox::Cancel) == QMessageBox::Yes;
