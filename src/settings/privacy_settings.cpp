@@ -63,12 +63,12 @@ void PrivacySettings::addPolicyLink(QVBoxLayout* layout, QWidget* section) {
     deleteCopiesButton_->setObjectName(QStringLiteral("deleteEditableCopies"));
     deleteCopiesButton_->setEnabled(bool(preferences_.deleteEditableCopies));
     connect(deleteCopiesButton_, &QPushButton::clicked, this, [this] {
-        const bool confirmed = confirmDelete
-                                   ? confirmDelete(tr(deleteCopiesQuestion))
-                                   : QMessageBox::question(this, tr(deleteCopiesText).chopped(1).trimmed(),
-                                                           tr(deleteCopiesQuestion),
-                                                           QMessageBox::Yes | QMessageBox::Cancel,
-                                                           QMessageBox::Cancel) == QMessageBox::Yes;
+        const bool confirmed =
+            confirmDelete ? confirmDelete(tr(deleteCopiesQuestion))
+                          : QMessageBox::question(this, tr(deleteCopiesText).chopped(1).trimmed(),
+                                                  tr(deleteCopiesQuestion),
+                                                  QMessageBox::Yes | QMessageBox::Cancel,
+                                                  QMessageBox::Cancel) == QMessageBox::Yes;
         if (confirmed && preferences_.deleteEditableCopies) {
             preferences_.deleteEditableCopies();
         }
