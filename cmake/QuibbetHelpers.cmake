@@ -28,11 +28,14 @@ if(QUIBBET_TSAN)
   target_link_options(quibbet_options INTERFACE -fsanitize=thread)
 endif()
 
-# What every test sees: the offscreen platform, the source tree, and the
-# sanitizers' settings. The outside libraries of remote telemetry are not built
+# What every test sees: the offscreen platform, English whatever the
+# desktop's language (the tests compare English texts), the source tree, and
+# the sanitizers' settings. The outside libraries of remote telemetry are not built
 # with ThreadSanitizer, so their inner workings are suppressed (only those).
 set(QUIBBET_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
+  "LC_ALL=C.UTF-8"
+  "LANGUAGE="
   "QUIBBET_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libtsan2
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
   libgl-dev
   nlohmann-json3-dev
   libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc libssl-dev
@@ -30,16 +31,35 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "quibbet: installing missing packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()
 elif command -v sudo >/dev/null 2>&1; then
   SUDO=(sudo)
 else
+  SUDO=(false)
+fi
+
+# The German step of the end-to-end path runs under de_DE.UTF-8. Qt takes the
+# language from the environment either way; the C library wants the locale
+# built, or Qt warns that it falls back to C.UTF-8.
+german_locale() {
+  if locale -a 2>/dev/null | grep -qix 'de_DE.utf8' || [ ! -f /etc/locale.gen ]; then
+    return 0
+  fi
+  echo "quibbet: generating the de_DE.UTF-8 locale"
+  if ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'de_DE.UTF-8 UTF-8' | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null || return 0
+  fi
+  "${SUDO[@]}" locale-gen >/dev/null || echo "quibbet: could not generate de_DE.UTF-8 (the German path step only warns)" >&2
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  german_locale
+  exit 0
+fi
+
+echo "quibbet: installing missing packages: ${missing[*]}"
+if [ "${SUDO[*]}" = false ]; then
   echo "quibbet: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
   exit 1
 fi
@@ -53,3 +73,4 @@ if ! "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
   echo "quibbet: could not install: ${missing[*]}" >&2
   exit 1
 fi
+german_locale

@@ -242,7 +242,7 @@ bool AppDelegate::receiveFile(const QString& path) {
     editor_->setShowingError(false);
     // An editable reopen has said so already.
     if (!editor_->openedEditable()) {
-        editor_->setStatusMessage(openedStatusPrefix + QFileInfo(path).fileName());
+        editor_->setStatusMessage(tr(openedStatusPrefix) + QFileInfo(path).fileName());
     }
     bringEditorToFront();
     return true;
@@ -361,7 +361,7 @@ bool AppDelegate::tellOnceThatClosingQuits() {
     }
     settings.setValue(noTrayNoticeKey, true);
     auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Quibbet"),
-                                   noTrayNotice, QMessageBox::Ok);
+                                   tr(noTrayNotice), QMessageBox::Ok);
     notice->setObjectName(noTrayNoticeName);
     notice->setAttribute(Qt::WA_DeleteOnClose);
     connect(notice, &QDialog::finished, this, [this] {

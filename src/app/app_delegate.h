@@ -56,16 +56,16 @@ public:
         ScreenshotPortal* screenshotPortal = nullptr;
     };
 
-    static inline const QString openedStatusPrefix = QStringLiteral("Opened \u00B7 ");
-    static inline const QString noTrayNotice =
-        QStringLiteral("No system tray here: closing the window quits Quibbet.");
+    static constexpr const char* openedStatusPrefix = QT_TR_NOOP("Opened · ");
+    static constexpr const char* noTrayNotice =
+        QT_TR_NOOP("No system tray here: closing the window quits Quibbet.");
     // The notice's window, shown on the first close without a tray.
     static inline const QString noTrayNoticeName = QStringLiteral("noTrayNotice");
     static inline const QString noTrayNoticeKey = QStringLiteral("noTrayNoticeShown.v1");
-    static inline const QString screenshotFailedMessage =
-        QStringLiteral("Could not take a screenshot.");
-    static inline const QString screenshotNeedsPortalMessage =
-        QStringLiteral("Taking screenshots needs xdg-desktop-portal.");
+    static constexpr const char* screenshotFailedMessage =
+        QT_TR_NOOP("Could not take a screenshot.");
+    static constexpr const char* screenshotNeedsPortalMessage =
+        QT_TR_NOOP("Taking screenshots needs xdg-desktop-portal.");
     // The name of a screen grabbed without the portal.
     static inline const QString grabbedScreenName = QStringLiteral("Screenshot.png");
 

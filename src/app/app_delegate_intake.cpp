@@ -34,7 +34,8 @@ void AppDelegate::openFromClipboard() {
     const std::optional<ClipboardImage::Content> content =
         data ? ClipboardImage::read(*data) : std::nullopt;
     if (!content) {
-        editor_->presentError(QString::fromUtf8(ClipboardImage::noImageMessage));
+        editor_->presentError(
+            QCoreApplication::translate("ClipboardImage", ClipboardImage::noImageMessage));
         return;
     }
     if (content->file) {
@@ -42,7 +43,7 @@ void AppDelegate::openFromClipboard() {
         return;
     }
     if (editor_->openDroppedImage(*content->bytes, content->name)) {
-        editor_->setStatusMessage(openedStatusPrefix + content->name);
+        editor_->setStatusMessage(tr(openedStatusPrefix) + content->name);
     }
 }
 
@@ -78,7 +79,7 @@ void AppDelegate::takeScreenshot() {
                         << "Taking a screenshot failed:" << result.reason;
                     if (editor_) {
                         bringEditorToFront();
-                        editor_->presentError(screenshotFailedMessage);
+                        editor_->presentError(tr(screenshotFailedMessage));
                     }
                     return;
                 case ScreenshotPortal::Outcome::taken:
@@ -98,7 +99,7 @@ void AppDelegate::takeScreenshot() {
     }
     if (!ScreenshotGrab::isSupported()) {
         bringEditorToFront();
-        editor_->presentError(screenshotNeedsPortalMessage);
+        editor_->presentError(tr(screenshotNeedsPortalMessage));
         return;
     }
     // Our own windows would be in the picture: hidden while the screen is
@@ -132,11 +133,11 @@ void AppDelegate::openGrabbedScreen(const QImage& picture) {
     QBuffer buffer(&png);
     if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
         qCWarning(appLoggingCategory) << "Taking a screenshot failed: the screen could not be read";
-        editor_->presentError(screenshotFailedMessage);
+        editor_->presentError(tr(screenshotFailedMessage));
         return;
     }
     if (editor_->openDroppedImage(png, grabbedScreenName)) {
-        editor_->setStatusMessage(openedStatusPrefix + grabbedScreenName);
+        editor_->setStatusMessage(tr(openedStatusPrefix) + grabbedScreenName);
     }
 }
 

@@ -17,7 +17,8 @@ namespace quibbet {
 namespace ClipboardImage {
 
 inline constexpr const char* pastedImageName = "Pasted Image.png";
-inline constexpr const char* noImageMessage = "The clipboard holds no image.";
+inline constexpr const char* noImageMessage =
+    QT_TRANSLATE_NOOP("ClipboardImage", "The clipboard holds no image.");
 
 // What the clipboard holds: image bytes with the name they open under, or a
 // local file.

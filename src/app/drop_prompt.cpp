@@ -60,13 +60,12 @@ DropPrompt::DropPrompt(QWidget* parent)
 }
 
 QString DropPrompt::title() const {
-    return replacesFile_ ? QStringLiteral("Drop to open image")
-                         : QStringLiteral("Drop an image here");
+    return replacesFile_ ? tr("Drop to open image") : tr("Drop an image here");
 }
 
 QString DropPrompt::detail() const {
-    return replacesFile_ ? QStringLiteral("This will replace the current canvas.")
-                         : QStringLiteral("Release to open it in Quibbet.");
+    return replacesFile_ ? tr("This will replace the current canvas.")
+                         : tr("Release to open it in Quibbet.");
 }
 
 void DropPrompt::setReplacesFile(bool replacesFile) {
@@ -79,7 +78,7 @@ void DropPrompt::setReplacesFile(bool replacesFile) {
 }
 
 void DropPrompt::updateAccessibleName() {
-    setAccessibleName(title() + QStringLiteral(". ") + detail());
+    setAccessibleName(tr("%1. %2").arg(title(), detail()));
 }
 
 void DropPrompt::setTargeted(bool targeted) {

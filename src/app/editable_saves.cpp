@@ -61,13 +61,13 @@ std::vector<DocumentLibrary::Entry> EditableSaves::recent(int count) {
 
 bool EditableSaves::openRecent(EditorModel& model, const QString& key) {
     queue_.sync();
-    if (!model.confirmDiscardIfNeeded(QString::fromUtf8(EditorModel::openAnotherImageMessage))) {
+    if (!model.confirmDiscardIfNeeded(EditorModel::tr(EditorModel::openAnotherImageMessage))) {
         return false;
     }
     std::optional<DocumentFolder::Loaded> loaded = library_.document(key);
     if (!loaded) {
         library_.remove(key);
-        model.setStatusMessage(goneMessage);
+        model.setStatusMessage(tr(goneMessage));
         return false;
     }
     QString name;
@@ -78,7 +78,7 @@ bool EditableSaves::openRecent(EditorModel& model, const QString& key) {
     }
     model.loadDocument(std::move(loaded->image), loaded->document.canvas,
                        std::move(loaded->document.sourceURL), false);
-    model.setStatusMessage(QStringLiteral("Opened \u00B7 ") + name + QStringLiteral(" (editable)"));
+    model.setStatusMessage(tr("Opened · %1 (editable)").arg(name));
     return true;
 }
 

@@ -22,8 +22,7 @@ class EditableSaves : public QObject {
     Q_OBJECT
 
 public:
-    static inline const QString goneMessage =
-        QStringLiteral("That document is no longer available.");
+    static constexpr const char* goneMessage = QT_TR_NOOP("That document is no longer available.");
 
     struct Options {
         QString folder = DocumentLibrary::defaultFolder();

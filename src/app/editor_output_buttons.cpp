@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace quibbet {
 
 using namespace QuibbetBrand;
@@ -56,8 +58,8 @@ QString copyButtonStyle(bool compact) {
 
 EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     : QWidget(parent), model_(model), save_(new QPushButton(this)),
-      copy_(new QPushButton(QStringLiteral("Copy to Clipboard"), this)),
-      options_(new QToolButton(this)), menu_(new QMenu(options_)) {
+      copy_(new QPushButton(tr("Copy to Clipboard"), this)), options_(new QToolButton(this)),
+      menu_(new QMenu(options_)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
@@ -71,7 +73,7 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     connect(save_, &QPushButton::clicked, model_, [this] { model_->saveToExportFolder(); });
 
     copy_->setObjectName(QStringLiteral("copyToClipboard"));
-    copy_->setAccessibleName(QStringLiteral("Copy to Clipboard"));
+    copy_->setAccessibleName(tr("Copy to Clipboard"));
     followTheme(copy_,
                 [this] { copy_->setIcon(SymbolImages::icon(u"doc.on.doc", Theme::text.color())); });
     copy_->setIconSize(QSize(15, 15));
@@ -85,8 +87,8 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     // The menu stays usable without an image: copying the note alone needs
     // none.
     options_->setObjectName(QStringLiteral("copyOptions"));
-    options_->setAccessibleName(QStringLiteral("More copy options"));
-    options_->setToolTip(QStringLiteral("More copy options"));
+    options_->setAccessibleName(tr("More copy options"));
+    options_->setToolTip(tr("More copy options"));
     followTheme(options_, [this] {
         options_->setIcon(SymbolImages::icon(u"chevron.down", Theme::text.color()));
     });
@@ -102,10 +104,10 @@ EditorOutputButtons::EditorOutputButtons(EditorModel* model, QWidget* parent)
     });
     options_->setFixedHeight(buttonHeight);
     options_->setFocusPolicy(Qt::StrongFocus);
-    copyImageOnly_ = menu_->addAction(QStringLiteral("Copy image only"), model_,
-                                      [this] { model_->copyImageOnly(); });
-    copyNoteOnly_ = menu_->addAction(QStringLiteral("Copy note only"), model_,
-                                     [this] { model_->copyNoteOnly(); });
+    copyImageOnly_ =
+        menu_->addAction(tr("Copy image only"), model_, [this] { model_->copyImageOnly(); });
+    copyNoteOnly_ =
+        menu_->addAction(tr("Copy note only"), model_, [this] { model_->copyNoteOnly(); });
     options_->setMenu(menu_);
 
     layout->addWidget(save_);
@@ -127,10 +129,11 @@ void EditorOutputButtons::setCompact(bool compact) {
         return;
     }
     compact_ = compact;
-    const QString name = QStringLiteral("Copy to Clipboard");
+    const QString name = tr("Copy to Clipboard");
     copy_->setText(compact ? QString() : name);
     copy_->setToolTip(compact ? name : QString());
-    copy_->setMinimumWidth(compact ? compactCopyWidth : copyMinimumWidth);
+    copy_->setMinimumWidth(compact ? compactCopyWidth
+                                   : std::max(copyMinimumWidth, copy_->sizeHint().width()));
     copy_->setMaximumWidth(compact ? compactCopyWidth : QWIDGETSIZE_MAX);
     copy_->setStyleSheet(copyButtonStyle(compact));
 }
@@ -139,6 +142,12 @@ void EditorOutputButtons::refresh() {
     const bool hasImage = !model_->image().isNull();
     const QString title = model_->saveButtonTitle();
     save_->setText(literalTitle(title));
+    // Never narrower than its title (a folder's name, or a longer language):
+    // the tool bar gives way with its symbols-only form instead.
+    save_->setMinimumWidth(std::max(saveMinimumWidth, save_->sizeHint().width()));
+    if (!compact_) {
+        copy_->setMinimumWidth(std::max(copyMinimumWidth, copy_->sizeHint().width()));
+    }
     save_->setAccessibleName(title);
     save_->setEnabled(hasImage);
     copy_->setEnabled(hasImage);

@@ -5,7 +5,10 @@
 #include "ui/symbol_images.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace quibbet {
 
@@ -20,24 +23,36 @@ constexpr double symbolFrameWidth = 20;
 constexpr double symbolSize = 17;
 constexpr double titleHeight = 15;
 constexpr double stackSpacing = 4;
+
+QFont titleFont() {
+    return interfaceFont(11, QFont::Medium);
+}
+
+// The full tile, wider where the tool's title (in a longer language) needs it.
+QSize fullSize(AnnotationTool tool) {
+    const int titleWidth = QFontMetrics(titleFont()).horizontalAdvance(title(tool)) + 2;
+    return {std::max(EditorToolButton::buttonSize.width(), titleWidth),
+            EditorToolButton::buttonSize.height()};
+}
 } // namespace
 
 EditorToolButton::EditorToolButton(AnnotationTool tool, QWidget* parent)
-    : ToolbarChoiceTile(buttonSize, markerHeight,
-                        [this](QPainter& painter, const QRectF& rect, const ToolbarChoiceState&) {
-                            paintContent(painter, rect);
-                        },
-                        parent),
+    : ToolbarChoiceTile(
+          fullSize(tool), markerHeight,
+          [this](QPainter& painter, const QRectF& rect, const ToolbarChoiceState&) {
+              paintContent(painter, rect);
+          },
+          parent),
       tool_(tool) {
     const QString name = title(tool);
     setObjectName(QStringLiteral("tool-") + rawValue(tool));
     setAccessibleName(name);
-    setToolTip(name + QStringLiteral(" \u00B7 ") + shortcutText(tool));
+    setToolTip(tr("%1 · %2").arg(name, shortcutText(tool)));
     connect(&badge_, &ChromeFade::changed, this, qOverload<>(&QWidget::update));
 }
 
 QString EditorToolButton::shortcutText(AnnotationTool tool) {
-    return QStringLiteral("Alt+") + optionShortcut(tool).toUpper();
+    return tr("Alt+%1").arg(optionShortcut(tool).toUpper());
 }
 
 void EditorToolButton::enterEvent(QEnterEvent* event) {
@@ -64,7 +79,7 @@ void EditorToolButton::setCompact(bool compact) {
         return;
     }
     compact_ = compact;
-    setTileSize(compact ? compactButtonSize : buttonSize);
+    setTileSize(compact ? compactButtonSize : fullSize(tool_));
     update();
 }
 
@@ -104,7 +119,7 @@ void EditorToolButton::paintContent(QPainter& painter, const QRectF& contentRect
         return;
     }
     const double titleTop = symbolTop + symbolFrameHeight + stackSpacing;
-    painter.setFont(interfaceFont(11, QFont::Medium));
+    painter.setFont(titleFont());
     painter.setPen(foreground);
     painter.drawText(QRectF(contentRect.left(), titleTop, contentRect.width(), titleHeight),
                      Qt::AlignHCenter | Qt::AlignBottom, title(tool_));

@@ -55,8 +55,8 @@ void fillBackground(QWidget* widget, std::function<QColor()> colour) {
     followTheme(widget, QPalette::Window, std::move(colour));
 }
 
-const QString blankCanvasLabel =
-    QStringLiteral("Blank canvas. Open an image from the File menu or drop one here.");
+constexpr const char* blankCanvasLabel = QT_TRANSLATE_NOOP(
+    "quibbet::EditorView", "Blank canvas. Open an image from the File menu or drop one here.");
 
 } // namespace
 
@@ -215,8 +215,7 @@ void EditorView::refreshToolButtons() {
 }
 
 void EditorView::refreshSurface() {
-    surface_->setAccessibleName(model_->image().isNull() ? blankCanvasLabel
-                                                         : QStringLiteral("Canvas"));
+    surface_->setAccessibleName(model_->image().isNull() ? tr(blankCanvasLabel) : tr("Canvas"));
     dropPrompt_->setReplacesFile(model_->sourceURL().has_value());
 }
 
@@ -234,12 +233,11 @@ void EditorView::showAlertIfNeeded() {
     }
     // Window-modal, so the rest of the desktop stays usable; dismissing it
     // clears the model's flag.
-    alert_ =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Quibbet"),
-                        model_->errorMessage().value_or(QStringLiteral("Something went wrong.")),
-                        QMessageBox::NoButton, this);
+    alert_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quibbet"),
+                             model_->errorMessage().value_or(tr("Something went wrong.")),
+                             QMessageBox::NoButton, this);
     alert_->setObjectName(QStringLiteral("errorAlert"));
-    QPushButton* ok = alert_->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+    QPushButton* ok = alert_->addButton(tr("OK"), QMessageBox::RejectRole);
     ok->setObjectName(QStringLiteral("errorAlertOK"));
     alert_->setDefaultButton(ok);
     alert_->setEscapeButton(ok);

@@ -2,6 +2,7 @@
 
 #include "platform/build_info.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -61,13 +62,14 @@ QString plainTitle(const QString& itemText) {
         plain.append(itemText.at(index));
     }
     if (plain.endsWith(QChar(0x2026))) {
-        plain.chop(1);
+        // Some languages set the ellipsis off by a space ("Bild öffnen …").
+        plain = plain.chopped(1).trimmed();
     }
     return plain;
 }
 
 QString versionText() {
-    return QStringLiteral("Version %1 (build %2)")
+    return QCoreApplication::translate("HelpDialogs", "Version %1 (build %2)")
         .arg(QString::fromUtf8(build::version), QString::fromUtf8(build::buildNumber));
 }
 
@@ -76,11 +78,13 @@ QDialog* showKeyboardShortcuts(QWidget* parent, const QList<Shortcut>& shortcuts
     if (QDialog* open = raiseOpen(parent, name)) {
         return open;
     }
-    QDialog* dialog = makeDialog(parent, name, shortcutsTitle);
+    QDialog* dialog =
+        makeDialog(parent, name, QCoreApplication::translate("HelpDialogs", shortcutsTitle));
     auto* list = new QTreeWidget(dialog);
-    list->setAccessibleName(shortcutsTitle);
+    list->setAccessibleName(QCoreApplication::translate("HelpDialogs", shortcutsTitle));
     list->setColumnCount(2);
-    list->setHeaderLabels({QStringLiteral("Command"), QStringLiteral("Shortcut")});
+    list->setHeaderLabels({QCoreApplication::translate("HelpDialogs", "Command"),
+                           QCoreApplication::translate("HelpDialogs", "Shortcut")});
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     for (const Shortcut& shortcut : shortcuts) {
@@ -99,7 +103,8 @@ QDialog* showAbout(QWidget* parent) {
     if (QDialog* open = raiseOpen(parent, name)) {
         return open;
     }
-    QDialog* dialog = makeDialog(parent, name, aboutTitle);
+    QDialog* dialog =
+        makeDialog(parent, name, QCoreApplication::translate("HelpDialogs", aboutTitle));
     auto* heading = new QLabel(QString::fromUtf8(build::applicationName), dialog);
     QFont font = heading->font();
     font.setBold(true);
@@ -107,7 +112,8 @@ QDialog* showAbout(QWidget* parent) {
     heading->setFont(font);
     dialog->layout()->addWidget(heading);
     dialog->layout()->addWidget(new QLabel(versionText(), dialog));
-    dialog->layout()->addWidget(new QLabel(licenceText, dialog));
+    dialog->layout()->addWidget(
+        new QLabel(QCoreApplication::translate("HelpDialogs", licenceText), dialog));
     auto* address = new QLabel(
         QStringLiteral("<a href=\"%1\">%1</a>").arg(projectAddress.toHtmlEscaped()), dialog);
     address->setTextFormat(Qt::RichText);

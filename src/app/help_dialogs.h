@@ -17,11 +17,12 @@ struct Shortcut {
     QString keys;
 };
 
-inline const QString shortcutsTitle = QStringLiteral("Keyboard Shortcuts");
-inline const QString aboutTitle = QStringLiteral("About Quibbet");
+inline constexpr const char* shortcutsTitle =
+    QT_TRANSLATE_NOOP("HelpDialogs", "Keyboard Shortcuts");
+inline constexpr const char* aboutTitle = QT_TRANSLATE_NOOP("HelpDialogs", "About Quibbet");
 inline const QString projectAddress = QStringLiteral("https://quibbet.app");
-inline const QString licenceText =
-    QStringLiteral("Copyright 2026 Quibbet developers. All rights reserved.");
+inline constexpr const char* licenceText =
+    QT_TRANSLATE_NOOP("HelpDialogs", "Copyright 2026 Quibbet developers. All rights reserved.");
 
 // A menu item's title as words: no mnemonic marker, no trailing ellipsis.
 QString plainTitle(const QString& itemText);

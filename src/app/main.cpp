@@ -1,4 +1,5 @@
 #include "app/app_delegate.h"
+#include "app/app_translations.h"
 #include "app/clipboard_keeper.h"
 #include "app/command_line.h"
 #include "app/editable_saves.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     QGuiApplication::setDesktopFileName(QStringLiteral("quibbet"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quibbet")));
+    AppTranslations::install();
     // Asked before the interface sets a palette of its own, so that without
     // a portal the platform theme's palette can still say dark or light.
     DesktopAppearance desktop;
@@ -189,7 +191,9 @@ int main(int argc, char** argv) {
                                       [&, key] { editableSaves.openRecent(model, key); });
                  }
                  if (entries.empty()) {
-                     menu->addAction(QStringLiteral("No Saved Documents"))->setEnabled(false);
+                     menu->addAction(QCoreApplication::translate("quibbet::QuibbetCommands",
+                                                                 "No Saved Documents"))
+                         ->setEnabled(false);
                  }
              }});
     prompts->setParentWindow(&window);

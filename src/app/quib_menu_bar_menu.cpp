@@ -10,14 +10,14 @@ QuibMenuBarMenu::QuibMenuBarMenu(Actions actions, QWidget* parent) : QMenu(paren
             }
         };
     };
-    addAction(QStringLiteral("Open Quibbet"), this, call(actions.openEditor));
-    addAction(QStringLiteral("Open Image…"), this, call(actions.openImage));
-    addAction(QStringLiteral("New from Clipboard"), this, call(actions.newFromClipboard));
-    addAction(QStringLiteral("New Screenshot…"), this, call(actions.newScreenshot));
+    addAction(tr("Open Quibbet"), this, call(actions.openEditor));
+    addAction(tr("Open Image…"), this, call(actions.openImage));
+    addAction(tr("New from Clipboard"), this, call(actions.newFromClipboard));
+    addAction(tr("New Screenshot…"), this, call(actions.newScreenshot));
     addSeparator();
-    addAction(QStringLiteral("Settings…"), this, call(actions.openSettings));
+    addAction(tr("Settings…"), this, call(actions.openSettings));
     addSeparator();
-    addAction(QStringLiteral("Quit Quibbet"), this, call(actions.quit));
+    addAction(tr("Quit Quibbet"), this, call(actions.quit));
 }
 
 } // namespace quibbet

@@ -22,11 +22,11 @@ namespace quibbet {
 namespace {
 // Mnemonics use letters no tool takes with Alt (x a l b t s c k), so Alt+T
 // chooses the text tool instead of opening a menu.
-constexpr const char* fileTitle = "&File";
-constexpr const char* editTitle = "&Edit";
-constexpr const char* viewTitle = "&View";
-constexpr const char* toolsTitle = "T&ools";
-constexpr const char* helpTitle = "&Help";
+constexpr const char* fileTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "&File");
+constexpr const char* editTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "&Edit");
+constexpr const char* viewTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "&View");
+constexpr const char* toolsTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "T&ools");
+constexpr const char* helpTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "&Help");
 
 AnnotationTool toolAt(int index) {
     return EnumValues<AnnotationTool>::entries.at(std::size_t(index)).first;
@@ -62,8 +62,7 @@ QuibbetCommands::QuibbetCommands(EditorModel* model, QMenuBar* menuBar, Actions 
 
 QString QuibbetCommands::toolItemTitle(int toolIndex) {
     const AnnotationTool tool = toolAt(toolIndex);
-    return title(tool) + QStringLiteral(" (") + EditorToolButton::shortcutText(tool) +
-           QStringLiteral(")");
+    return tr("%1 (%2)").arg(title(tool), EditorToolButton::shortcutText(tool));
 }
 
 QMenu* QuibbetCommands::addMenu(const QString& title) {
@@ -90,17 +89,15 @@ bool QuibbetCommands::isEditingText() const {
 }
 
 void QuibbetCommands::buildFileMenu() {
-    QMenu* menu = addMenu(QString::fromUtf8(fileTitle));
-    QAction* open =
-        menu->addAction(QStringLiteral("Open Image…"), model_, [this] { model_->openPanel(); });
+    QMenu* menu = addMenu(tr(fileTitle));
+    QAction* open = menu->addAction(tr("Open Image…"), model_, [this] { model_->openPanel(); });
     open->setShortcut(QKeySequence::Open);
-    newFromClipboard_ = menu->addAction(QStringLiteral("New from Clipboard"), this,
+    newFromClipboard_ = menu->addAction(tr("New from Clipboard"), this,
                                         [this] { call(actions_.newFromClipboard); });
     newFromClipboard_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    menu->addAction(QStringLiteral("New Screenshot…"), this,
-                    [this] { call(actions_.newScreenshot); });
+    menu->addAction(tr("New Screenshot…"), this, [this] { call(actions_.newScreenshot); });
     if (actions_.fillOpenRecent) {
-        QMenu* recent = menu->addMenu(QStringLiteral("Open Recent"));
+        QMenu* recent = menu->addMenu(tr("Open Recent"));
         connect(recent, &QMenu::aboutToShow, this,
                 [this, recent] { actions_.fillOpenRecent(recent); });
     }
@@ -109,12 +106,12 @@ void QuibbetCommands::buildFileMenu() {
         refresh();
     });
     save_->setShortcut(QKeySequence::Save);
-    menu->addAction(QStringLiteral("Change Export Folder…"), model_, [this] {
+    menu->addAction(tr("Change Export Folder…"), model_, [this] {
         model_->changeExportFolder();
         refresh();
     });
     menu->addSeparator();
-    QAction* settings = menu->addAction(QStringLiteral("Settings…"), this, [this] {
+    QAction* settings = menu->addAction(tr("Settings…"), this, [this] {
         if (actions_.openSettings) {
             actions_.openSettings();
         }
@@ -124,8 +121,8 @@ void QuibbetCommands::buildFileMenu() {
     menu->addSeparator();
     // The same close as the window manager's: the window's own close
     // handling decides (unsaved work, the tray, quitting).
-    QAction* close = menu->addAction(QStringLiteral("Close Window"), this,
-                                     [this] { menuBar_->window()->close(); });
+    QAction* close =
+        menu->addAction(tr("Close Window"), this, [this] { menuBar_->window()->close(); });
     // Ctrl+W as on every Linux desktop, whatever else the platform's
     // bindings add (Ctrl+F4 on some).
     QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
@@ -135,7 +132,7 @@ void QuibbetCommands::buildFileMenu() {
         }
     }
     close->setShortcuts(closeKeys);
-    QAction* quit = menu->addAction(QStringLiteral("Quit Quibbet"), this, [this] {
+    QAction* quit = menu->addAction(tr("Quit Quibbet"), this, [this] {
         if (actions_.quit) {
             actions_.quit();
         }
@@ -145,8 +142,8 @@ void QuibbetCommands::buildFileMenu() {
 }
 
 void QuibbetCommands::buildEditMenu() {
-    QMenu* menu = addMenu(QString::fromUtf8(editTitle));
-    undo_ = menu->addAction(QStringLiteral("Undo"), model_, [this] {
+    QMenu* menu = addMenu(tr(editTitle));
+    undo_ = menu->addAction(tr("Undo"), model_, [this] {
         if (QWidget* view = TextEditingActions::focusedEditableTextView()) {
             TextEditingActions::undo(view);
         } else {
@@ -154,7 +151,7 @@ void QuibbetCommands::buildEditMenu() {
         }
     });
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redo_ = menu->addAction(QStringLiteral("Redo"), model_, [this] {
+    redo_ = menu->addAction(tr("Redo"), model_, [this] {
         if (QWidget* view = TextEditingActions::focusedEditableTextView()) {
             TextEditingActions::redo(view);
         } else {
@@ -170,9 +167,9 @@ void QuibbetCommands::buildEditMenu() {
             }
         };
     };
-    cut_ = menu->addAction(QStringLiteral("Cut"), this, onText(&TextEditingActions::cut));
+    cut_ = menu->addAction(tr("Cut"), this, onText(&TextEditingActions::cut));
     cut_->setShortcut(QKeySequence::Cut);
-    copy_ = menu->addAction(QStringLiteral("Copy"), model_, [this] {
+    copy_ = menu->addAction(tr("Copy"), model_, [this] {
         if (QWidget* view = TextEditingActions::focusedEditableTextView()) {
             TextEditingActions::copy(view);
         } else {
@@ -181,7 +178,7 @@ void QuibbetCommands::buildEditMenu() {
     });
     copy_->setShortcut(QKeySequence::Copy);
     // Outside a text field, pasting opens the clipboard's image.
-    paste_ = menu->addAction(QStringLiteral("Paste"), this, [this] {
+    paste_ = menu->addAction(tr("Paste"), this, [this] {
         if (QWidget* view = TextEditingActions::focusedEditableTextView()) {
             TextEditingActions::paste(view);
         } else if (!model_->isEditingText()) {
@@ -189,24 +186,23 @@ void QuibbetCommands::buildEditMenu() {
         }
     });
     paste_->setShortcut(QKeySequence::Paste);
-    selectAll_ =
-        menu->addAction(QStringLiteral("Select All"), this, onText(&TextEditingActions::selectAll));
+    selectAll_ = menu->addAction(tr("Select All"), this, onText(&TextEditingActions::selectAll));
     selectAll_->setShortcut(QKeySequence::SelectAll);
     menu->addSeparator();
-    copyImageOnly_ = menu->addAction(QStringLiteral("Copy image only"), model_,
-                                     [this] { model_->copyImageOnly(); });
-    copyNoteOnly_ = menu->addAction(QStringLiteral("Copy note only"), model_,
-                                    [this] { model_->copyNoteOnly(); });
+    copyImageOnly_ =
+        menu->addAction(tr("Copy image only"), model_, [this] { model_->copyImageOnly(); });
+    copyNoteOnly_ =
+        menu->addAction(tr("Copy note only"), model_, [this] { model_->copyNoteOnly(); });
     menu->addSeparator();
     // Delete and Backspace act from any control of the window; a focused text
     // field takes them first (its shortcut override), and the item is off
     // while text is edited.
-    delete_ = menu->addAction(QStringLiteral("Delete"), model_,
-                              [this] { runCanvasCommand("deleteSelection"); });
+    delete_ =
+        menu->addAction(tr("Delete"), model_, [this] { runCanvasCommand("deleteSelection"); });
     delete_->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)});
     // Ctrl+C keeps copying the annotated image; a copy of the selection is
     // made with Duplicate.
-    duplicate_ = menu->addAction(QStringLiteral("Duplicate"), model_,
+    duplicate_ = menu->addAction(tr("Duplicate"), model_,
                                  [this] { runCanvasCommand("duplicateSelection"); });
     duplicate_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
 }
@@ -221,29 +217,29 @@ void QuibbetCommands::runCanvasCommand(const char* command) {
 }
 
 void QuibbetCommands::buildViewMenu() {
-    QMenu* menu = addMenu(QString::fromUtf8(viewTitle));
-    zoomIn_ = menu->addAction(QStringLiteral("Zoom In"), model_, [this] {
+    QMenu* menu = addMenu(tr(viewTitle));
+    zoomIn_ = menu->addAction(tr("Zoom In"), model_, [this] {
         if (model_->adjustCanvasZoom) {
             model_->adjustCanvasZoom(EditorLayout::keyboardZoomStep);
         }
     });
     zoomIn_->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    zoomOut_ = menu->addAction(QStringLiteral("Zoom Out"), model_, [this] {
+    zoomOut_ = menu->addAction(tr("Zoom Out"), model_, [this] {
         if (model_->adjustCanvasZoom) {
             model_->adjustCanvasZoom(1 / EditorLayout::keyboardZoomStep);
         }
     });
     zoomOut_->setShortcut(QKeySequence::ZoomOut);
-    zoomToFit_ = menu->addAction(QStringLiteral("Zoom to Fit"), model_,
-                                 [this] { runCanvasCommand("zoomToFit"); });
+    zoomToFit_ =
+        menu->addAction(tr("Zoom to Fit"), model_, [this] { runCanvasCommand("zoomToFit"); });
     zoomToFit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    zoomToActualSize_ = menu->addAction(QStringLiteral("Zoom to 100 %"), model_,
+    zoomToActualSize_ = menu->addAction(tr("Zoom to 100 %"), model_,
                                         [this] { runCanvasCommand("zoomToActualSize"); });
     zoomToActualSize_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
 }
 
 void QuibbetCommands::buildToolsMenu() {
-    QMenu* menu = addMenu(QString::fromUtf8(toolsTitle));
+    QMenu* menu = addMenu(tr(toolsTitle));
     const int count = int(EnumValues<AnnotationTool>::entries.size());
     for (int index = 0; index < count; ++index) {
         // No shortcut on the item: the key monitor owns Alt+letter, so it
@@ -254,17 +250,17 @@ void QuibbetCommands::buildToolsMenu() {
 }
 
 void QuibbetCommands::buildHelpMenu() {
-    QMenu* menu = addMenu(QString::fromUtf8(helpTitle));
-    menu->addAction(QStringLiteral("Privacy Policy"), this, [this] {
+    QMenu* menu = addMenu(tr(helpTitle));
+    menu->addAction(tr("Privacy Policy"), this, [this] {
         if (actions_.openPrivacyPolicy) {
             actions_.openPrivacyPolicy();
         }
     });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Keyboard Shortcuts"), this, [this] {
+    menu->addAction(tr("Keyboard Shortcuts"), this, [this] {
         HelpDialogs::showKeyboardShortcuts(menuBar_->window(), keyboardShortcuts());
     });
-    QAction* about = menu->addAction(QStringLiteral("About Quibbet"), this,
+    QAction* about = menu->addAction(tr("About Quibbet"), this,
                                      [this] { HelpDialogs::showAbout(menuBar_->window()); });
     about->setMenuRole(QAction::AboutRole);
 }

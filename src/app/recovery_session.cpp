@@ -21,8 +21,10 @@ bool askWithMessageBox(const QString& question) {
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(QStringLiteral("Quibbet"));
     box.setText(question);
-    QPushButton* restore = box.addButton(RecoverySession::restoreButton, QMessageBox::AcceptRole);
-    box.addButton(RecoverySession::discardButton, QMessageBox::DestructiveRole);
+    QPushButton* restore =
+        box.addButton(RecoverySession::tr(RecoverySession::restoreButton), QMessageBox::AcceptRole);
+    box.addButton(RecoverySession::tr(RecoverySession::discardButton),
+                  QMessageBox::DestructiveRole);
     box.setDefaultButton(restore);
     box.exec();
     return box.clickedButton() == restore;
@@ -31,12 +33,11 @@ bool askWithMessageBox(const QString& question) {
 } // namespace
 
 QString RecoverySession::restoreQuestion(const QDateTime& savedAt) {
-    return QStringLiteral("Restore unsaved work from %1?").arg(shownTime(savedAt));
+    return tr("Restore unsaved work from %1?").arg(shownTime(savedAt));
 }
 
 QString RecoverySession::damagedMessage(const QDateTime& savedAt) {
-    return QStringLiteral("The unsaved work from %1 could not be restored.")
-        .arg(shownTime(savedAt));
+    return tr("The unsaved work from %1 could not be restored.").arg(shownTime(savedAt));
 }
 
 RecoverySession::RecoverySession(EditorModel& model, Options options)

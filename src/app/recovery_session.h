@@ -21,8 +21,8 @@ class RecoverySession : public QObject {
     Q_OBJECT
 
 public:
-    static inline const QString restoreButton = QStringLiteral("Restore");
-    static inline const QString discardButton = QStringLiteral("Discard");
+    static constexpr const char* restoreButton = QT_TR_NOOP("Restore");
+    static constexpr const char* discardButton = QT_TR_NOOP("Discard");
     static QString restoreQuestion(const QDateTime& savedAt);
     static QString damagedMessage(const QDateTime& savedAt);
 

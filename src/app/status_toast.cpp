@@ -37,8 +37,8 @@ StatusToast::StatusToast(EditorModel* model, QWidget* parent)
     : QWidget(parent), model_(model), shadow_(QColor::fromRgbF(0, 0, 0, 0.12f), 14, QPointF(0, 5)),
       undo_(new QToolButton(this)) {
     undo_->setObjectName(QStringLiteral("statusToastUndo"));
-    undo_->setText(QStringLiteral("Undo"));
-    undo_->setAccessibleName(QStringLiteral("Undo"));
+    undo_->setText(tr("Undo"));
+    undo_->setAccessibleName(tr("Undo"));
     undo_->setAutoRaise(true);
     undo_->setFont(toastFont());
     undo_->hide();
@@ -81,7 +81,7 @@ StatusToast::StatusToast(EditorModel* model, QWidget* parent)
 
 bool StatusToast::offersUndo() const {
     return model_->canUndoClear() &&
-           model_->statusMessage() == QString::fromUtf8(EditorModel::canvasClearedMessage);
+           model_->statusMessage() == EditorModel::tr(EditorModel::canvasClearedMessage);
 }
 
 void StatusToast::follow(const std::optional<QString>& message) {

@@ -40,12 +40,12 @@ AnnotationCanvasView::AnnotationCanvasView(EditorModel* model, Options options, 
                     const Annotation& blur) { return ImageRendering::blurredPatch(image, blur); },
                  uptime_) {
     setObjectName(QStringLiteral("canvas"));
-    setAccessibleName(QStringLiteral("Canvas"));
-    setAccessibleDescription(QStringLiteral(
-        "Page Down and Page Up select the next or previous annotation; arrow keys move it by "
-        "one pixel, with Shift by ten; Delete removes it; Enter edits a text or reaches a "
-        "sticker's note buttons; Escape cancels a drag or clears the selection; Tab leaves "
-        "the canvas."));
+    setAccessibleName(tr("Canvas"));
+    setAccessibleDescription(
+        tr("Page Down and Page Up select the next or previous annotation; arrow keys move it by "
+           "one pixel, with Shift by ten; Delete removes it; Enter edits a text or reaches a "
+           "sticker's note buttons; Escape cancels a drag or clears the selection; Tab leaves "
+           "the canvas."));
     // In the Tab order, so the keyboard alone can select, move and delete.
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

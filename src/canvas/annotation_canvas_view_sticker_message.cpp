@@ -44,7 +44,7 @@ void AnnotationCanvasView::beginSelectedStickerMessageEditing() {
 
     auto* editor = new InlineTextEditor(this);
     editor->setObjectName(QStringLiteral("sticker-message-inline-editor"));
-    editor->setAccessibleName(QStringLiteral("Sticker message text"));
+    editor->setAccessibleName(AnnotationCanvasView::tr("Sticker message text"));
     editor->setPlainText(sticker->sticker->message);
     installTextEditor(editor);
 }

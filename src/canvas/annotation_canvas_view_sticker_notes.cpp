@@ -38,12 +38,14 @@ QPointF anchor(const QRectF& artwork, StickerNotePosition side) {
 
 QString label(const StickerAnnotationData& sticker, StickerNotePosition side) {
     if (!sticker.textBoxEnabled) {
-        return QStringLiteral("Add sticker note on ") + rawValue(side);
+        return AnnotationCanvasView::tr("Add sticker note on %1")
+            .arg(StickerNoteSideButton::sideName(side));
     }
     if (sticker.notePosition == side) {
-        return QStringLiteral("Hide sticker note");
+        return AnnotationCanvasView::tr("Hide sticker note");
     }
-    return QStringLiteral("Move sticker note to ") + rawValue(side);
+    return AnnotationCanvasView::tr("Move sticker note to %1")
+        .arg(StickerNoteSideButton::sideName(side));
 }
 
 std::optional<Annotation> stickerWithData(const std::optional<Annotation>& a) {

@@ -31,7 +31,7 @@ double usableScale(double s) {
 
 InlineTextEditor::InlineTextEditor(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("text-inline-editor"));
-    setAccessibleName(QStringLiteral("Text"));
+    setAccessibleName(tr("Text"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

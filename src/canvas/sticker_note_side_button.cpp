@@ -12,11 +12,25 @@
 
 namespace quibbet {
 
+QString StickerNoteSideButton::sideName(StickerNotePosition position) {
+    switch (position) {
+    case StickerNotePosition::top:
+        return tr("top");
+    case StickerNotePosition::right:
+        return tr("right");
+    case StickerNotePosition::bottom:
+        return tr("bottom");
+    case StickerNotePosition::left:
+        return tr("left");
+    }
+    return {};
+}
+
 StickerNoteSideButton::StickerNoteSideButton(StickerNotePosition position, QWidget* canvas)
     : QAbstractButton(canvas), position_(position) {
     const QString raw = rawValue(position);
     setObjectName(QStringLiteral("sticker-note-side-") + raw);
-    setAccessibleName(QStringLiteral("Sticker note ") + raw);
+    setAccessibleName(tr("Sticker note %1").arg(sideName(position)));
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(side, side);
     setCursor(Qt::ArrowCursor);

@@ -18,6 +18,8 @@ class StickerNoteSideButton : public QAbstractButton {
 
 public:
     static constexpr int side = 24;
+    // "top", "right", "bottom" or "left" in the interface's language.
+    static QString sideName(StickerNotePosition position);
 
     StickerNoteSideButton(StickerNotePosition position, QWidget* canvas);
 

@@ -1,15 +1,26 @@
 #include "document/annotation_tool.h"
 
+#include <QCoreApplication>
+
 namespace quibbet {
+
+namespace {
+// The titles made from the raw values below, for the translations.
+[[maybe_unused]] constexpr const char* toolTitles[] = {
+    QT_TRANSLATE_NOOP("AnnotationTool", "Select"), QT_TRANSLATE_NOOP("AnnotationTool", "Arrow"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Line"),   QT_TRANSLATE_NOOP("AnnotationTool", "Blur"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Text"),   QT_TRANSLATE_NOOP("AnnotationTool", "Sticker")};
+} // namespace
 
 QString title(AnnotationTool tool) {
     switch (tool) {
     case AnnotationTool::square:
-        return QStringLiteral("Rectangle");
+        return QCoreApplication::translate("AnnotationTool", "Rectangle");
     case AnnotationTool::circle:
-        return QStringLiteral("Ellipse");
+        return QCoreApplication::translate("AnnotationTool", "Ellipse");
     default:
-        return capitalisedRawValue(rawValue(tool));
+        return QCoreApplication::translate("AnnotationTool",
+                                           qPrintable(capitalisedRawValue(rawValue(tool))));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/raster_image_formats.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -19,15 +20,18 @@ QString DialogEditorPrompts::imageNameFilter() {
         patterns << types.mimeTypeForName(name).globPatterns();
     }
     patterns.removeDuplicates();
-    return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
+    return QCoreApplication::translate("DialogEditorPrompts", "Images (%1)")
+        .arg(patterns.join(u' '));
 }
 
 std::optional<QString> DialogEditorPrompts::chooseImageFile() {
-    QFileDialog dialog(parentWindow_, QString::fromUtf8(openPanelTitle));
+    QFileDialog dialog(parentWindow_,
+                       QCoreApplication::translate("DialogEditorPrompts", openPanelTitle));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(imageNameFilter());
-    dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(openPanelButton));
+    dialog.setLabelText(QFileDialog::Accept,
+                        QCoreApplication::translate("DialogEditorPrompts", openPanelButton));
     if (parentWindow_ != nullptr) {
         dialog.setWindowModality(Qt::WindowModal);
     }
@@ -44,13 +48,15 @@ std::optional<QString> DialogEditorPrompts::chooseImageFile() {
 bool DialogEditorPrompts::confirmDiscard(const QString& message) {
     QMessageBox alert(parentWindow_);
     alert.setIcon(QMessageBox::Warning);
-    alert.setWindowTitle(QString::fromUtf8(discardTitle));
-    alert.setText(QString::fromUtf8(discardTitle));
+    alert.setWindowTitle(QCoreApplication::translate("DialogEditorPrompts", discardTitle));
+    alert.setText(QCoreApplication::translate("DialogEditorPrompts", discardTitle));
     alert.setInformativeText(message);
     QPushButton* keep =
-        alert.addButton(QString::fromUtf8(continueEditingButton), QMessageBox::RejectRole);
+        alert.addButton(QCoreApplication::translate("DialogEditorPrompts", continueEditingButton),
+                        QMessageBox::RejectRole);
     QPushButton* discard =
-        alert.addButton(QString::fromUtf8(discardChangesButton), QMessageBox::DestructiveRole);
+        alert.addButton(QCoreApplication::translate("DialogEditorPrompts", discardChangesButton),
+                        QMessageBox::DestructiveRole);
     alert.setDefaultButton(keep);
     alert.setEscapeButton(keep);
     if (parentWindow_ != nullptr) {

@@ -11,11 +11,15 @@ namespace quibbet {
 // QMessageBox for discarding. Window-modal over `parentWindow` when one is set.
 class DialogEditorPrompts : public EditorPrompts {
 public:
-    static constexpr const char* openPanelTitle = "Open Image";
-    static constexpr const char* openPanelButton = "Open";
-    static constexpr const char* discardTitle = "Unsaved annotations";
-    static constexpr const char* continueEditingButton = "Continue Editing";
-    static constexpr const char* discardChangesButton = "Discard Changes";
+    static constexpr const char* openPanelTitle =
+        QT_TRANSLATE_NOOP("DialogEditorPrompts", "Open Image");
+    static constexpr const char* openPanelButton = QT_TRANSLATE_NOOP("DialogEditorPrompts", "Open");
+    static constexpr const char* discardTitle =
+        QT_TRANSLATE_NOOP("DialogEditorPrompts", "Unsaved annotations");
+    static constexpr const char* continueEditingButton =
+        QT_TRANSLATE_NOOP("DialogEditorPrompts", "Continue Editing");
+    static constexpr const char* discardChangesButton =
+        QT_TRANSLATE_NOOP("DialogEditorPrompts", "Discard Changes");
 
     void setParentWindow(QWidget* window) { parentWindow_ = window; }
 

@@ -189,7 +189,7 @@ public:
     // annotations, note, unsaved flag, history) so that the toast confirming
     // it can offer to put it back for a while. The next edit, or another
     // document, forgets it.
-    static constexpr const char* canvasClearedMessage = "Canvas cleared";
+    static constexpr const char* canvasClearedMessage = QT_TR_NOOP("Canvas cleared");
     static constexpr int clearUndoMilliseconds = 10000;
     struct ClearedDocument {
         QImage image;
@@ -221,7 +221,7 @@ public:
     // --- Editing commands ------------------------------------------------------------
 
     static constexpr const char* stickerUnavailableMessage =
-        "The selected Quib sticker is unavailable.";
+        QT_TR_NOOP("The selected Quib sticker is unavailable.");
     // Smallest width of a new sticker and smallest sticker note font, canvas pixels.
     static constexpr double minimumStickerWidth = 24;
     static constexpr double minimumStickerFontSize = 8;
@@ -291,14 +291,14 @@ public:
     // --- Image intake --------------------------------------------------------------
 
     static constexpr const char* openAnotherImageMessage =
-        "Open another image? Your unsaved annotations and canvas note will be lost.";
+        QT_TR_NOOP("Open another image? Your unsaved annotations and canvas note will be lost.");
     static constexpr const char* defaultDiscardMessage =
-        "You have unsaved annotations or a canvas note. Close without saving?";
-    static constexpr const char* openFailedMessage =
+        QT_TR_NOOP("You have unsaved annotations or a canvas note. Close without saving?");
+    static constexpr const char* openFailedMessage = QT_TR_NOOP(
         "Could not open this image. It may be damaged or use a format this version of Quibbet "
-        "cannot decode.";
+        "cannot decode.");
     static constexpr const char* dropFailedMessage =
-        "Could not receive the dropped image. Please try again.";
+        QT_TR_NOOP("Could not receive the dropped image. Please try again.");
     // Largest buffer a decoder may allocate, in megabytes. It bounds images
     // whose size the reader cannot tell before decoding; every image is also
     // held to RasterImageFormats::pixelBudget, before decoding when its size
@@ -318,7 +318,7 @@ public:
     bool openDroppedImage(const QByteArray& data, const QString& name);
     // True when the current document may be thrown away: nothing would be
     // lost, or the user chose to discard it.
-    bool confirmDiscardIfNeeded(const QString& message = QString::fromUtf8(defaultDiscardMessage));
+    bool confirmDiscardIfNeeded(const QString& message = tr(defaultDiscardMessage));
     // Resizes an untouched blank canvas to a view area of `size`.
     void fitPristineBlankCanvas(QSizeF size);
     // Replaces the document by one kept for editing later (a recovery copy,

@@ -92,8 +92,7 @@ void EditorModel::addAnnotation(const Annotation& annotation) {
 std::optional<Annotation> EditorModel::makeSticker(QPointF at, double viewScale) {
     const std::optional<StickerAsset> asset = stickerCatalog().asset(defaultStickerAssetID_);
     if (!asset) {
-        presentError(
-            stickerCatalog().error().value_or(QString::fromUtf8(stickerUnavailableMessage)));
+        presentError(stickerCatalog().error().value_or(tr(stickerUnavailableMessage)));
         return std::nullopt;
     }
     const double width =

@@ -114,7 +114,7 @@ void EditorModel::clearCanvas() {
     purgeCanvas();
     clearedDocument_ = std::move(cleared);
     Q_EMIT clearedDocumentChanged();
-    setStatusMessage(QString::fromUtf8(canvasClearedMessage));
+    setStatusMessage(tr(canvasClearedMessage));
 }
 
 void EditorModel::undoClear() {

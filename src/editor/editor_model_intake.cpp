@@ -110,7 +110,7 @@ QImage EditorModel::decodeImage(const QString& path) {
 
 bool EditorModel::openImage(const QString& path) {
     finishInlineTextEditing();
-    if (!confirmDiscardIfNeeded(QString::fromUtf8(openAnotherImageMessage))) {
+    if (!confirmDiscardIfNeeded(tr(openAnotherImageMessage))) {
         return false;
     }
     const auto operation = services_.telemetry->beginOperation(TelemetryEvent::imageOpened);
@@ -120,8 +120,7 @@ bool EditorModel::openImage(const QString& path) {
             loadDocument(std::move(stored->image), stored->canvas, std::move(stored->sourceURL),
                          false);
             openedEditable_ = true;
-            setStatusMessage(QStringLiteral("Opened \u00B7 ") + QFileInfo(path).fileName() +
-                             QStringLiteral(" (editable)"));
+            setStatusMessage(tr("Opened · %1 (editable)").arg(QFileInfo(path).fileName()));
             operation->end(telemetrySnapshot().telemetryAttributes());
             return true;
         }
@@ -131,7 +130,7 @@ bool EditorModel::openImage(const QString& path) {
         decoded = decodeImage(path);
     } catch (const std::exception& error) {
         operation->end({}, telemetryFailure(error, TelemetryFailure::openFailed));
-        setErrorMessage(QString::fromUtf8(openFailedMessage));
+        setErrorMessage(tr(openFailedMessage));
         setShowingError(true);
         setStatusMessage(std::nullopt);
         return false;
@@ -161,7 +160,7 @@ bool EditorModel::openDroppedImage(const QByteArray& data, const QString& name) 
                         out.write(data) == data.size() && out.commit();
     if (!stored) {
         QDir(folder).removeRecursively();
-        setErrorMessage(QString::fromUtf8(dropFailedMessage));
+        setErrorMessage(tr(dropFailedMessage));
         setShowingError(true);
         setStatusMessage(std::nullopt);
         return false;

@@ -11,6 +11,7 @@
 #include "performance/performance_telemetry.h"
 #include "rendering/image_rendering.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 
 #include <algorithm>
@@ -141,7 +142,8 @@ QString userDescription(const std::exception& error) {
     if (const auto* folderError = dynamic_cast<const ExportFolderError*>(&error))
         return folderError->description();
     if (dynamic_cast<const EditorError*>(&error) != nullptr)
-        return QStringLiteral("The operation could not be completed.");
+        return QCoreApplication::translate("quibbet::EditorModel",
+                                           "The operation could not be completed.");
     if (const auto* systemError = dynamic_cast<const std::system_error*>(&error))
         return QString::fromStdString(systemError->code().message());
     return QString::fromUtf8(error.what());
@@ -174,7 +176,7 @@ ExportFolderStore& EditorModel::exportFolder() const {
 
 QString EditorModel::saveButtonTitle() const {
     const std::optional<QString>& name = services_.exportFolder->folderName();
-    return name ? QStringLiteral("Save to ") + *name : QStringLiteral("Save…");
+    return name ? tr("Save to %1").arg(*name) : tr("Save…");
 }
 
 EditorModel::ImageOutput EditorModel::beginImageOutput(const std::optional<std::string>& copyMode,
@@ -244,21 +246,20 @@ std::optional<QString> EditorModel::copyImage(const std::string& copyMode, const
 void EditorModel::copyAnnotatedImage(QClipboard::Mode mode) {
     finishInlineTextEditing();
     if (const auto failure = copyImage("image_and_note", canvasNote_, mode)) {
-        presentError(QStringLiteral("The canvas could not be copied to the clipboard. ") +
-                     *failure);
+        presentError(tr("The canvas could not be copied to the clipboard. %1").arg(*failure));
         return;
     }
-    setStatusMessage(hasCanvasNote() ? QStringLiteral("Copied image and canvas note")
-                                     : QStringLiteral("Copied to Clipboard"));
+    setStatusMessage(hasCanvasNote() ? tr("Copied image and canvas note")
+                                     : tr("Copied to Clipboard"));
 }
 
 void EditorModel::copyImageOnly(QClipboard::Mode mode) {
     finishInlineTextEditing();
     if (copyImage("image_only", QString(), mode)) {
-        presentError(QStringLiteral("The image could not be copied to the clipboard."));
+        presentError(tr("The image could not be copied to the clipboard."));
         return;
     }
-    setStatusMessage(QStringLiteral("Copied image only"));
+    setStatusMessage(tr("Copied image only"));
 }
 
 void EditorModel::copyNoteOnly(QClipboard::Mode mode) {
@@ -272,10 +273,10 @@ void EditorModel::copyNoteOnly(QClipboard::Mode mode) {
         services_.clipboardWriter->write(CanvasExport::noteClipboardItem(canvasNote_), mode);
     } catch (const std::exception&) {
         operation->end({}, TelemetryFailure::clipboardFailed);
-        presentError(QStringLiteral("The canvas note could not be copied to the clipboard."));
+        presentError(tr("The canvas note could not be copied to the clipboard."));
         return;
     }
-    setStatusMessage(QStringLiteral("Copied canvas note"));
+    setStatusMessage(tr("Copied canvas note"));
     operation->end();
 }
 
@@ -307,11 +308,12 @@ void EditorModel::saveToExportFolder() {
             QStringList names;
             for (const QString& file : saveCanvas(folder))
                 names << lastPathComponent(file);
-            setStatusMessage(QStringLiteral("Saved to ") + lastPathComponent(folder) +
-                             QStringLiteral(" · ") + names.join(QStringLiteral(" + ")));
+            setStatusMessage(
+                tr("Saved to %1 · %2")
+                    .arg(lastPathComponent(folder), names.join(QStringLiteral(" + "))));
         });
     } catch (const std::exception& error) {
-        presentError(QStringLiteral("Could not save the canvas. ") + userDescription(error));
+        presentError(tr("Could not save the canvas. %1").arg(userDescription(error)));
     }
 }
 
@@ -319,7 +321,7 @@ void EditorModel::changeExportFolder() {
     try {
         services_.exportFolder->chooseFolder();
     } catch (const std::exception& error) {
-        presentError(QStringLiteral("Could not use this export folder. ") + userDescription(error));
+        presentError(tr("Could not use this export folder. %1").arg(userDescription(error)));
     }
 }
 

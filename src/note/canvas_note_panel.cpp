@@ -56,16 +56,14 @@ QPushButton* makeButton(const QString& title, const QString& identifier, QWidget
 
 CanvasNotePanel::CanvasNotePanel(EditorModel* model, QWidget* parent)
     : QWidget(parent), model_(model), toggle_(new CanvasNoteToggle(this)),
-      clearButton_(
-          makeButton(QStringLiteral("Clear note"), QStringLiteral("clearCanvasNote"), this)),
-      hideButton_(makeButton(QStringLiteral("Hide"), QStringLiteral("hideCanvasNote"), this)),
-      includedLabel_(makeLabel(QStringLiteral("Included when copying"), 11, &secondaryText, this)),
+      clearButton_(makeButton(tr("Clear note"), QStringLiteral("clearCanvasNote"), this)),
+      hideButton_(makeButton(tr("Hide"), QStringLiteral("hideCanvasNote"), this)),
+      includedLabel_(makeLabel(tr("Included when copying"), 11, &secondaryText, this)),
       editorCell_(new QWidget(this)), editorCellLayout_(new QGridLayout(editorCell_)),
-      placeholder_(makeLabel(QStringLiteral("What would you like to say about this canvas?"), 14,
+      placeholder_(makeLabel(tr("What would you like to say about this canvas?"), 14,
                              &QuibbetBrand::tertiaryLabelColor, editorCell_, true)),
-      hint_(makeLabel(
-          QStringLiteral("Copied as text with your image. Saved as a matching .txt file."), 11,
-          &secondaryText, this)) {
+      hint_(makeLabel(tr("Copied as text with your image. Saved as a matching .txt file."), 11,
+                      &secondaryText, this)) {
     setObjectName(QStringLiteral("canvasNotePanel"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -143,8 +141,7 @@ void CanvasNotePanel::sync() {
     const QString note = model_ ? model_->canvasNote() : QString();
 
     toggle_->setAppearance(
-        expanded || !note.isEmpty() ? QStringLiteral("Canvas note")
-                                    : QStringLiteral("Add canvas note"),
+        expanded || !note.isEmpty() ? tr("Canvas note") : tr("Add canvas note"),
         expanded ? QStringLiteral("chevron.down") : QStringLiteral("text.bubble"), expanded);
     clearButton_->setVisible(expanded);
     clearButton_->setEnabled(!note.isEmpty());

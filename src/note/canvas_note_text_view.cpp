@@ -15,7 +15,7 @@ namespace quibbet {
 
 CanvasNoteTextView::CanvasNoteTextView(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("canvasNoteEditor"));
-    setAccessibleName(QStringLiteral("Canvas note"));
+    setAccessibleName(tr("Canvas note"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

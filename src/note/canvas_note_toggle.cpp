@@ -26,8 +26,8 @@ public:
         case QAccessible::Name:
             return toggle()->text();
         case QAccessible::Value:
-            return toggle()->isExpanded() ? QStringLiteral("Expanded")
-                                          : QStringLiteral("Collapsed");
+            return toggle()->isExpanded() ? CanvasNoteToggle::tr("Expanded")
+                                          : CanvasNoteToggle::tr("Collapsed");
         default:
             return QAccessibleWidget::text(kind);
         }
@@ -88,8 +88,7 @@ void CanvasNoteToggle::setAppearance(const QString& title, const QString& symbol
         updateGeometry();
     }
     if (changed) {
-        QAccessibleValueChangeEvent value(this, expanded ? QStringLiteral("Expanded")
-                                                         : QStringLiteral("Collapsed"));
+        QAccessibleValueChangeEvent value(this, expanded ? tr("Expanded") : tr("Collapsed"));
         QAccessible::updateAccessibility(&value);
         QAccessible::State states;
         states.expanded = true;

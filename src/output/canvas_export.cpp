@@ -3,6 +3,7 @@
 #include "output/canvas_save_failure.h"
 #include "platform/local_paths.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -132,7 +133,8 @@ QStringList save(const QByteArray& png, const QString& note, const QString& fold
 QStringList save(const QByteArray& png, const QString& note, const QString& folder,
                  const QString& baseName, const WriteOperation& write) {
     if (!isSingleFileName(baseName))
-        throw CanvasSaveFailure(QStringLiteral("The export file name is not valid."));
+        throw CanvasSaveFailure(
+            QCoreApplication::translate("CanvasExport", "The export file name is not valid."));
 
     QString pngPath;
     QString notePath;

@@ -1,5 +1,7 @@
 #include "output/canvas_save_failure.h"
 
+#include <QCoreApplication>
+
 namespace quibbet {
 
 CanvasSaveFailure::CanvasSaveFailure(QString reason, QStringList remainingFiles)
@@ -9,8 +11,8 @@ CanvasSaveFailure::CanvasSaveFailure(QString reason, QStringList remainingFiles)
 QString CanvasSaveFailure::errorDescription() const {
     if (remainingFiles_.isEmpty())
         return reason_;
-    return reason_ + QStringLiteral(" Partial files remain: ") +
-           remainingFiles_.join(QStringLiteral(", "));
+    return QCoreApplication::translate("CanvasSaveFailure", "%1 Partial files remain: %2")
+        .arg(reason_, remainingFiles_.join(QStringLiteral(", ")));
 }
 
 } // namespace quibbet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 
 namespace quibbet {
@@ -8,7 +10,10 @@ namespace quibbet {
 // The editor reports it as its own clipboardFailed error.
 class ClipboardFailure : public std::runtime_error {
 public:
-    ClipboardFailure() : std::runtime_error("The clipboard did not accept the item.") {}
+    ClipboardFailure()
+        : std::runtime_error(QCoreApplication::translate("ClipboardFailure",
+                                                         "The clipboard did not accept the item.")
+                                 .toStdString()) {}
 };
 
 } // namespace quibbet

@@ -3,6 +3,7 @@
 #include "output/export_folder_dialogs.h"
 #include "platform/local_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,11 +16,15 @@ QString describe(ExportFolderError::Code code, const QString& folderPath) {
     case ExportFolderError::Code::noWritePermission: {
         const QString name = lastPathComponent(folderPath);
         if (name.isEmpty())
-            return QStringLiteral("You don't have permission to save in this folder.");
-        return QStringLiteral("You don't have permission to save in the folder “%1”.").arg(name);
+            return QCoreApplication::translate("ExportFolderStore",
+                                               "You don't have permission to save in this folder.");
+        return QCoreApplication::translate("ExportFolderStore",
+                                           "You don't have permission to save in the folder “%1”.")
+            .arg(name);
     }
     case ExportFolderError::Code::unresolvableBookmark:
-        return QStringLiteral("The remembered export folder could not be found.");
+        return QCoreApplication::translate("ExportFolderStore",
+                                           "The remembered export folder could not be found.");
     }
     return {};
 }

@@ -39,14 +39,14 @@ AnalyticsConsent::AnalyticsConsent(PrivacyPreferences& preferences, QWidget* par
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(spacing);
 
-    auto* title = makeWrappedLabel(titleText, 17, false, this);
+    auto* title = makeWrappedLabel(tr(titleText), 17, false, this);
     QFont titleFont = interfaceFont(17, QFont::Bold);
     title->setFont(titleFont);
     layout->addWidget(title);
-    layout->addWidget(makeWrappedLabel(bodyText, 13, false, this));
-    layout->addWidget(makeWrappedLabel(optionalText, 13, true, this));
+    layout->addWidget(makeWrappedLabel(tr(bodyText), 13, false, this));
+    layout->addWidget(makeWrappedLabel(tr(optionalText), 13, true, this));
 
-    policyLink_ = makeLinkButton(policyLinkText, this);
+    policyLink_ = makeLinkButton(tr(policyLinkText), this);
     connect(policyLink_, &QPushButton::clicked, this, [this] {
         const auto open = openURL;
         if (open) {
@@ -57,8 +57,8 @@ AnalyticsConsent::AnalyticsConsent(PrivacyPreferences& preferences, QWidget* par
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(Space::s3);
-    declineButton_ = makeChoiceButton(declineText, QStringLiteral("declineAnalytics"), this);
-    acceptButton_ = makeChoiceButton(acceptText, QStringLiteral("acceptAnalytics"), this);
+    declineButton_ = makeChoiceButton(tr(declineText), QStringLiteral("declineAnalytics"), this);
+    acceptButton_ = makeChoiceButton(tr(acceptText), QStringLiteral("acceptAnalytics"), this);
     connect(declineButton_, &QPushButton::clicked, this, [this] { chooseAndDismiss(false); });
     connect(acceptButton_, &QPushButton::clicked, this, [this] { chooseAndDismiss(true); });
     buttons->addWidget(declineButton_);

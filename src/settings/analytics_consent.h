@@ -20,17 +20,17 @@ public:
     static constexpr int padding = 28;
     static constexpr int spacing = 18;
 
-    static inline const QString titleText =
-        QStringLiteral("Share usage and performance data to help improve Quibbet?");
-    static inline const QString bodyText = QStringLiteral(
+    static constexpr const char* titleText =
+        QT_TR_NOOP("Share usage and performance data to help improve Quibbet?");
+    static constexpr const char* bodyText = QT_TR_NOOP(
         "Share which tools, colours, and styles are used, summaries of annotations saved or "
         "copied, errors, and performance timings. Images, filenames, and note text are never "
         "sent. Data is processed in Google Cloud and kept for 30 days.");
-    static inline const QString optionalText = QStringLiteral(
-        "Sharing is optional. You can change your choice in Settings \u2192 Privacy.");
-    static inline const QString policyLinkText = QStringLiteral("Privacy Policy");
-    static inline const QString declineText = QStringLiteral("Don\u2019t Share");
-    static inline const QString acceptText = QStringLiteral("Share");
+    static constexpr const char* optionalText =
+        QT_TR_NOOP("Sharing is optional. You can change your choice in Settings → Privacy.");
+    static constexpr const char* policyLinkText = QT_TR_NOOP("Privacy Policy");
+    static constexpr const char* declineText = QT_TR_NOOP("Don’t Share");
+    static constexpr const char* acceptText = QT_TR_NOOP("Share");
 
     explicit AnalyticsConsent(PrivacyPreferences& preferences, QWidget* parent = nullptr);
 

@@ -19,12 +19,12 @@ LaunchAtLoginSettings::LaunchAtLoginSettings(LaunchAtLoginPreferences& preferenc
     : QWidget(parent), preferences_(preferences) {
     // The same size as the privacy pane, so the window keeps its shape
     // between tabs.
-    QVBoxLayout* layout = makeSettingsSection(this, PrivacySettings::paneSize, sectionTitle);
+    QVBoxLayout* layout = makeSettingsSection(this, PrivacySettings::paneSize, tr(sectionTitle));
     QWidget* section = layout->parentWidget();
 
-    launchSwitch_ = new QCheckBox(switchText, section);
+    launchSwitch_ = new QCheckBox(tr(switchText), section);
     launchSwitch_->setObjectName(QStringLiteral("launchAtLogin"));
-    launchSwitch_->setToolTip(switchToolTip);
+    launchSwitch_->setToolTip(tr(switchToolTip));
     connect(launchSwitch_, &QCheckBox::clicked, this, [this](bool checked) {
         preferences_.setEnabled(checked);
         // The switch shows what the service reports afterwards, which is not
@@ -37,7 +37,7 @@ LaunchAtLoginSettings::LaunchAtLoginSettings(LaunchAtLoginPreferences& preferenc
     // cases show the caption alone.
     caption_ = makeWrappedLabel(QString(), 12, true, section);
     layout->addWidget(caption_);
-    openLoginItemsButton_ = new QPushButton(openLoginItemsText, section);
+    openLoginItemsButton_ = new QPushButton(tr(openLoginItemsText), section);
     openLoginItemsButton_->setObjectName(QStringLiteral("openLoginItems"));
     openLoginItemsButton_->setAutoDefault(false);
     connect(openLoginItemsButton_, &QPushButton::clicked, this,
@@ -70,13 +70,13 @@ void LaunchAtLoginSettings::showStatus() {
     case LaunchAtLoginStatus::notRegistered:
         break;
     case LaunchAtLoginStatus::enabled:
-        caption = enabledCaption;
+        caption = tr(enabledCaption);
         break;
     case LaunchAtLoginStatus::requiresApproval:
-        caption = approvalCaption;
+        caption = tr(approvalCaption);
         break;
     case LaunchAtLoginStatus::notFound:
-        caption = notFoundCaption;
+        caption = tr(notFoundCaption);
         break;
     }
     caption_->setText(caption);
@@ -105,14 +105,14 @@ void LaunchAtLoginSettings::presentAlert() {
     alert_ = alert;
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setIcon(QMessageBox::Warning);
-    alert->setWindowTitle(alertTitle);
-    alert->setText(alertTitle);
+    alert->setWindowTitle(tr(alertTitle));
+    alert->setText(tr(alertTitle));
     const QString message = preferences_.operationError().value_or(QString());
-    alert->setInformativeText(message.isEmpty() ? alertFallbackMessage : message);
+    alert->setInformativeText(message.isEmpty() ? tr(alertFallbackMessage) : message);
     alert->setWindowModality(Qt::WindowModal);
     // OK only closes; in the reject role it comes after the action button in
     // every platform's button order, and Escape presses it.
-    QPushButton* ok = alert->addButton(okText, QMessageBox::RejectRole);
+    QPushButton* ok = alert->addButton(tr(okText), QMessageBox::RejectRole);
     alert->setDefaultButton(ok);
     alert->setEscapeButton(ok);
     updateAlertButtons();
@@ -131,7 +131,7 @@ void LaunchAtLoginSettings::updateAlertButtons() {
     }
     const bool wantsOpen = preferences_.status() == LaunchAtLoginStatus::requiresApproval;
     if (wantsOpen && !alertOpenButton_) {
-        alertOpenButton_ = alert_->addButton(openLoginItemsText, QMessageBox::ActionRole);
+        alertOpenButton_ = alert_->addButton(tr(openLoginItemsText), QMessageBox::ActionRole);
         alertOpenButton_->setObjectName(QStringLiteral("openLoginItemsFromError"));
         connect(alertOpenButton_, &QPushButton::clicked, this,
                 [this] { preferences_.openLoginItems(); });

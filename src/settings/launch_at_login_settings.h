@@ -19,22 +19,21 @@ class LaunchAtLoginSettings final : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QString sectionTitle = QStringLiteral("Startup");
-    static inline const QString switchText = QStringLiteral("Launch at login");
-    static inline const QString switchToolTip =
-        QStringLiteral("Open Quibbet automatically when you log in.");
-    static inline const QString enabledCaption =
-        QStringLiteral("Quibbet will open when you log in.");
-    static inline const QString approvalCaption = QStringLiteral(
+    static constexpr const char* sectionTitle = QT_TR_NOOP("Startup");
+    static constexpr const char* switchText = QT_TR_NOOP("Launch at login");
+    static constexpr const char* switchToolTip =
+        QT_TR_NOOP("Open Quibbet automatically when you log in.");
+    static constexpr const char* enabledCaption = QT_TR_NOOP("Quibbet will open when you log in.");
+    static constexpr const char* approvalCaption = QT_TR_NOOP(
         "Quibbet is registered, but your desktop needs your approval before it can open at login.");
-    static inline const QString openLoginItemsText =
-        QStringLiteral("Open Login Items in System Settings");
-    static inline const QString notFoundCaption =
-        QStringLiteral("Turn on Launch at login to open Quibbet automatically when you log in.");
-    static inline const QString alertTitle = QStringLiteral("Couldn\u2019t update Launch at login");
-    static inline const QString alertFallbackMessage =
-        QStringLiteral("The system setting could not be changed.");
-    static inline const QString okText = QStringLiteral("OK");
+    static constexpr const char* openLoginItemsText =
+        QT_TR_NOOP("Open Login Items in System Settings");
+    static constexpr const char* notFoundCaption =
+        QT_TR_NOOP("Turn on Launch at login to open Quibbet automatically when you log in.");
+    static constexpr const char* alertTitle = QT_TR_NOOP("Couldn’t update Launch at login");
+    static constexpr const char* alertFallbackMessage =
+        QT_TR_NOOP("The system setting could not be changed.");
+    static constexpr const char* okText = QT_TR_NOOP("OK");
 
     explicit LaunchAtLoginSettings(LaunchAtLoginPreferences& preferences,
                                    QWidget* parent = nullptr);

@@ -16,15 +16,15 @@ using namespace QuibbetBrand;
 PrivacySettings::PrivacySettings(PrivacyPreferences& preferences, bool canSendUsageData,
                                  QWidget* parent)
     : QWidget(parent), preferences_(preferences) {
-    QVBoxLayout* layout = makeSettingsSection(this, paneSize, sectionTitle);
+    QVBoxLayout* layout = makeSettingsSection(this, paneSize, tr(sectionTitle));
     QWidget* section = layout->parentWidget();
     if (!canSendUsageData) {
-        layout->addWidget(makeWrappedLabel(noCollectorText, 12, true, section));
+        layout->addWidget(makeWrappedLabel(tr(noCollectorText), 12, true, section));
         addPolicyLink(layout, section);
         return;
     }
 
-    sharingSwitch_ = new QCheckBox(switchText, section);
+    sharingSwitch_ = new QCheckBox(tr(switchText), section);
     sharingSwitch_->setObjectName(QStringLiteral("analyticsSharing"));
     sharingSwitch_->setChecked(preferences_.isSharing());
     // clicked, not toggled: only the user's own change records a choice.
@@ -37,13 +37,13 @@ PrivacySettings::PrivacySettings(PrivacyPreferences& preferences, bool canSendUs
     layout->addWidget(sharingSwitch_);
 
     // The callout font: a step below the body text.
-    layout->addWidget(makeWrappedLabel(explanationText, 12, true, section));
+    layout->addWidget(makeWrappedLabel(tr(explanationText), 12, true, section));
 
     addPolicyLink(layout, section);
 }
 
 void PrivacySettings::addPolicyLink(QVBoxLayout* layout, QWidget* section) {
-    policyLink_ = makeLinkButton(policyLinkText, section);
+    policyLink_ = makeLinkButton(tr(policyLinkText), section);
     connect(policyLink_, &QPushButton::clicked, this, [this] {
         const auto open = openURL;
         if (open) {
@@ -52,23 +52,23 @@ void PrivacySettings::addPolicyLink(QVBoxLayout* layout, QWidget* section) {
     });
     layout->addWidget(policyLink_, 0, Qt::AlignLeft);
 
-    keepCopiesSwitch_ = new QCheckBox(keepCopiesText, section);
+    keepCopiesSwitch_ = new QCheckBox(tr(keepCopiesText), section);
     keepCopiesSwitch_->setObjectName(QStringLiteral("keepEditableCopies"));
     keepCopiesSwitch_->setChecked(preferences_.keepsEditableCopies());
     connect(keepCopiesSwitch_, &QCheckBox::clicked, this,
             [this](bool checked) { preferences_.setKeepsEditableCopies(checked); });
     layout->addWidget(keepCopiesSwitch_);
 
-    deleteCopiesButton_ = new QPushButton(deleteCopiesText, section);
+    deleteCopiesButton_ = new QPushButton(tr(deleteCopiesText), section);
     deleteCopiesButton_->setObjectName(QStringLiteral("deleteEditableCopies"));
     deleteCopiesButton_->setEnabled(bool(preferences_.deleteEditableCopies));
     connect(deleteCopiesButton_, &QPushButton::clicked, this, [this] {
         const bool confirmed =
-            confirmDelete
-                ? confirmDelete(deleteCopiesQuestion)
-                : QMessageBox::question(this, deleteCopiesText.chopped(1), deleteCopiesQuestion,
-                                        QMessageBox::Yes | QMessageBox::Cancel,
-                                        QMessageBox::Cancel) == QMessageBox::Yes;
+            confirmDelete ? confirmDelete(tr(deleteCopiesQuestion))
+                          : QMessageBox::question(this, tr(deleteCopiesText).chopped(1).trimmed(),
+                                                  tr(deleteCopiesQuestion),
+                                                  QMessageBox::Yes | QMessageBox::Cancel,
+                                                  QMessageBox::Cancel) == QMessageBox::Yes;
         if (confirmed && preferences_.deleteEditableCopies) {
             preferences_.deleteEditableCopies();
         }

@@ -21,22 +21,22 @@ class PrivacySettings final : public QWidget {
 
 public:
     static constexpr QSize paneSize{480, 330};
-    static inline const QString sectionTitle = QStringLiteral("Privacy");
-    static inline const QString switchText = QStringLiteral("Share usage and performance data");
-    static inline const QString explanationText = QStringLiteral(
+    static constexpr const char* sectionTitle = QT_TR_NOOP("Privacy");
+    static constexpr const char* switchText = QT_TR_NOOP("Share usage and performance data");
+    static constexpr const char* explanationText = QT_TR_NOOP(
         "Help improve Quibbet by sharing tool usage, colour and style choices, summaries of "
         "annotations saved or copied, errors, and performance timings. Images, filenames, and "
         "note text are never included. Reports are processed in Google Cloud and kept for 30 "
         "days. You can stop sharing at any time.");
-    static inline const QString policyLinkText = QStringLiteral("Privacy Policy");
-    static inline const QString noCollectorText = QStringLiteral(
+    static constexpr const char* policyLinkText = QT_TR_NOOP("Privacy Policy");
+    static constexpr const char* noCollectorText = QT_TR_NOOP(
         "This build of Quibbet sends no usage or performance data: it has no place to send "
         "them to. Nothing about your images, notes or use of Quibbet leaves this computer.");
 
-    static inline const QString keepCopiesText =
-        QStringLiteral("Keep editable copies of saved images");
-    static inline const QString deleteCopiesText = QStringLiteral("Delete Editable Copies\u2026");
-    static inline const QString deleteCopiesQuestion = QStringLiteral(
+    static constexpr const char* keepCopiesText =
+        QT_TR_NOOP("Keep editable copies of saved images");
+    static constexpr const char* deleteCopiesText = QT_TR_NOOP("Delete Editable Copies…");
+    static constexpr const char* deleteCopiesQuestion = QT_TR_NOOP(
         "Delete the editable copies of every saved image? The saved images stay; they will "
         "open as flat pictures.");
 

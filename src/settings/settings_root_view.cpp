@@ -4,8 +4,11 @@
 #include "settings/privacy_settings.h"
 #include "ui/quibbet_brand.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quibbet {
 
@@ -20,6 +23,14 @@ QWidget* centredPage(QWidget* pane) {
     return page;
 }
 
+// How tall `pane` must be to show all of its section, whose wrapped texts
+// run longer in some languages than in English.
+int neededHeight(QWidget* pane) {
+    QLayout* layout = pane->layout();
+    return layout->hasHeightForWidth() ? layout->heightForWidth(pane->width())
+                                       : layout->sizeHint().height();
+}
+
 } // namespace
 
 SettingsRootView::SettingsRootView(QWidget* parent)
@@ -29,7 +40,7 @@ SettingsRootView::SettingsRootView(PrivacyPreferences& privacy,
                                    LaunchAtLoginPreferences& launchAtLogin, QWidget* parent,
                                    bool canSendUsageData)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     setFixedSize(windowSize);
 
     auto* layout = new QVBoxLayout(this);
@@ -39,9 +50,19 @@ SettingsRootView::SettingsRootView(PrivacyPreferences& privacy,
     tabs_->setDocumentMode(true);
     general_ = new LaunchAtLoginSettings(launchAtLogin);
     privacy_ = new PrivacySettings(privacy, canSendUsageData);
-    tabs_->addTab(centredPage(general_), generalTabText);
-    tabs_->addTab(centredPage(privacy_), privacyTabText);
+    tabs_->addTab(centredPage(general_), tr(generalTabText));
+    tabs_->addTab(centredPage(privacy_), tr(privacyTabText));
     layout->addWidget(tabs_);
+    // The window keeps its size unless a pane's texts need more: then it
+    // grows to show them whole instead of cutting their last lines off.
+    int pages = 0;
+    for (QWidget* pane : {static_cast<QWidget*>(general_), static_cast<QWidget*>(privacy_)}) {
+        const int needed = neededHeight(pane);
+        pane->setFixedHeight(std::max(pane->height(), needed));
+        pages = std::max(pages, needed);
+    }
+    setFixedSize(windowSize.width(),
+                 std::max(windowSize.height(), tabs_->tabBar()->sizeHint().height() + pages));
 }
 
 } // namespace quibbet

@@ -19,8 +19,8 @@ class SettingsRootView final : public QDialog {
 
 public:
     static constexpr QSize windowSize{500, 290};
-    static inline const QString generalTabText = QStringLiteral("General");
-    static inline const QString privacyTabText = QStringLiteral("Privacy");
+    static constexpr const char* generalTabText = QT_TR_NOOP("General");
+    static constexpr const char* privacyTabText = QT_TR_NOOP("Privacy");
 
     // On the shared preferences.
     explicit SettingsRootView(QWidget* parent = nullptr);

@@ -19,7 +19,8 @@ namespace {
 constexpr qint64 entryReadLimit = 64 * 1024;
 
 QString quotedPath(const QString& path) {
-    return QStringLiteral("\u201C%1\u201D").arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("XdgAutostartLaunchAtLoginService", "“%1”")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 struct EntrySummary {
@@ -226,12 +227,15 @@ LaunchAtLoginStatus XdgAutostartLaunchAtLoginService::status() const {
 
 void XdgAutostartLaunchAtLoginService::registerItem() {
     if (executable_.isEmpty()) {
-        throw LaunchAtLoginError(QStringLiteral(
+        throw LaunchAtLoginError(QCoreApplication::translate(
+            "XdgAutostartLaunchAtLoginService",
             "Quibbet could not find its own program file, so it cannot be set to open at login."));
     }
     if (!QDir().mkpath(folder_)) {
-        throw LaunchAtLoginError(QStringLiteral("The autostart folder %1 could not be created.")
-                                     .arg(quotedPath(folder_)));
+        throw LaunchAtLoginError(
+            QCoreApplication::translate("XdgAutostartLaunchAtLoginService",
+                                        "The autostart folder %1 could not be created.")
+                .arg(quotedPath(folder_)));
     }
     // Written beside its final name and renamed into place, so a full disk or
     // a crash never leaves half an entry behind.
@@ -240,8 +244,10 @@ void XdgAutostartLaunchAtLoginService::registerItem() {
     const auto fail = [&] {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw LaunchAtLoginError(QStringLiteral("The autostart entry %1 could not be written: %2.")
-                                     .arg(quotedPath(entryPath()), reason));
+        throw LaunchAtLoginError(
+            QCoreApplication::translate("XdgAutostartLaunchAtLoginService",
+                                        "The autostart entry %1 could not be written: %2.")
+                .arg(quotedPath(entryPath()), reason));
     };
     if (!file.open(QIODevice::WriteOnly)) {
         fail();
@@ -250,8 +256,10 @@ void XdgAutostartLaunchAtLoginService::registerItem() {
         fail();
     }
     if (!file.commit()) {
-        throw LaunchAtLoginError(QStringLiteral("The autostart entry %1 could not be written: %2.")
-                                     .arg(quotedPath(entryPath()), file.errorString()));
+        throw LaunchAtLoginError(
+            QCoreApplication::translate("XdgAutostartLaunchAtLoginService",
+                                        "The autostart entry %1 could not be written: %2.")
+                .arg(quotedPath(entryPath()), file.errorString()));
     }
 }
 
@@ -262,13 +270,17 @@ void XdgAutostartLaunchAtLoginService::unregisterItem() {
     }
     if (info.isDir() && !info.isSymLink()) {
         throw LaunchAtLoginError(
-            QStringLiteral("%1 is a folder, not an autostart entry, so it was left in place.")
+            QCoreApplication::translate(
+                "XdgAutostartLaunchAtLoginService",
+                "%1 is a folder, not an autostart entry, so it was left in place.")
                 .arg(quotedPath(entryPath())));
     }
     QFile file(info.filePath());
     if (!file.remove()) {
-        throw LaunchAtLoginError(QStringLiteral("The autostart entry %1 could not be removed: %2.")
-                                     .arg(quotedPath(entryPath()), file.errorString()));
+        throw LaunchAtLoginError(
+            QCoreApplication::translate("XdgAutostartLaunchAtLoginService",
+                                        "The autostart entry %1 could not be removed: %2.")
+                .arg(quotedPath(entryPath()), file.errorString()));
     }
 }
 

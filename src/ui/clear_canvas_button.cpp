@@ -178,25 +178,25 @@ void ClearCanvasButton::setQuietPeriods(Milliseconds armed, Milliseconds complet
 QString ClearCanvasButton::accessibleLabel(ClearCanvasIconState state) {
     switch (state) {
     case ClearCanvasIconState::armed:
-        return QStringLiteral("Clear canvas, click again to confirm");
+        return tr("Clear canvas, click again to confirm");
     case ClearCanvasIconState::completed:
-        return QStringLiteral("Canvas cleared");
+        return tr("Canvas cleared");
     case ClearCanvasIconState::idle:
         break;
     }
-    return QStringLiteral("Clear canvas");
+    return tr("Clear canvas");
 }
 
 QString ClearCanvasButton::hintText(ClearCanvasIconState state) {
     switch (state) {
     case ClearCanvasIconState::armed:
-        return QStringLiteral("Click again to clear canvas");
+        return tr("Click again to clear canvas");
     case ClearCanvasIconState::completed:
-        return QStringLiteral("Canvas cleared");
+        return tr("Canvas cleared");
     case ClearCanvasIconState::idle:
         break;
     }
-    return QStringLiteral("Double click to clear canvas");
+    return tr("Double click to clear canvas");
 }
 
 ToolbarActionSurface ClearCanvasButton::surfaceTarget() const {

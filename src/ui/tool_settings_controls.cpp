@@ -166,7 +166,7 @@ void ToolSettingsControls::setReduceMotion(bool reduceMotion) {
 
 void ToolSettingsControls::buildSelectHint() {
     using namespace QuibbetBrand;
-    auto* hint = new QLabel(QStringLiteral("Select an annotation to adjust its settings."), this);
+    auto* hint = new QLabel(tr("Select an annotation to adjust its settings."), this);
     hint->setObjectName(QStringLiteral("selectHint"));
     hint->setFont(interfaceFont(12));
     followTheme(hint, QPalette::WindowText, [] { return Theme::textSecondary.color(); });
@@ -200,16 +200,27 @@ void drawTilted(QPainter& painter, const Annotation& annotation, const QRectF& f
     AnnotationPresetPreview::draw(painter, annotation, frame);
 }
 
+// A pattern's name, whole: languages do not build it alike from the pattern's.
+QString linePatternName(LinePattern pattern) {
+    switch (pattern) {
+    case LinePattern::solid:
+        return ToolSettingsControls::tr("Solid line");
+    case LinePattern::dashed:
+        return ToolSettingsControls::tr("Dashed line");
+    case LinePattern::dotted:
+        return ToolSettingsControls::tr("Dotted line");
+    }
+    return {};
+}
+
 } // namespace
 
 void ToolSettingsControls::buildArrowStyles() {
     EditorModel* model = model_;
     auto* gallery = new ToolbarGallery(
-        QStringLiteral("Arrow presets"),
-        {{QStringLiteral("straight"), QStringLiteral("Straight arrow, filled head, coral"),
-          std::nullopt},
-         {QStringLiteral("quadratic"), QStringLiteral("Curved arrow, open head, espresso"),
-          std::nullopt}},
+        tr("Arrow presets"),
+        {{QStringLiteral("straight"), tr("Straight arrow, filled head, coral"), std::nullopt},
+         {QStringLiteral("quadratic"), tr("Curved arrow, open head, espresso"), std::nullopt}},
         QString(), 64, QStringLiteral("arrow-preset"),
         [model = QPointer<EditorModel>(model)](const QString& id) {
             const auto style = fromRawValue<ArrowPathStyle>(id);
@@ -231,11 +242,10 @@ void ToolSettingsControls::buildArrowStyles() {
 void ToolSettingsControls::buildLinePatterns() {
     std::vector<ToolbarOption> options;
     for (const LinePattern pattern : allCases<LinePattern>()) {
-        options.push_back({rawValue(pattern), title(pattern) + QStringLiteral(" line"), {}});
+        options.push_back({rawValue(pattern), linePatternName(pattern), {}});
     }
     auto* gallery = new ToolbarGallery(
-        QStringLiteral("Line patterns"), std::move(options), QString(), 64,
-        QStringLiteral("linePattern"),
+        tr("Line patterns"), std::move(options), QString(), 64, QStringLiteral("linePattern"),
         [model = QPointer<EditorModel>(model_)](const QString& id) {
             const auto pattern = fromRawValue<LinePattern>(id);
             if (model && pattern) {

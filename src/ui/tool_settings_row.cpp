@@ -17,12 +17,11 @@ namespace quibbet {
 
 ToolSettingsRow::ToolSettingsRow(EditorModel* model, QWidget* parent)
     : QWidget(parent), model_(model), controlsHost_(new QWidget(this)),
-      undo_(new ToolbarActionButton(QStringLiteral("undo"), QStringLiteral("Undo"),
-                                    QStringLiteral("arrow.uturn.backward"),
-                                    QString::fromUtf8("Undo \u00B7 Ctrl+Z"))),
-      redo_(new ToolbarActionButton(QStringLiteral("redo"), QStringLiteral("Redo"),
+      undo_(new ToolbarActionButton(QStringLiteral("undo"), tr("Undo"),
+                                    QStringLiteral("arrow.uturn.backward"), tr("Undo · Ctrl+Z"))),
+      redo_(new ToolbarActionButton(QStringLiteral("redo"), tr("Redo"),
                                     QStringLiteral("arrow.uturn.forward"),
-                                    QString::fromUtf8("Redo \u00B7 Shift+Ctrl+Z"))),
+                                    tr("Redo · Shift+Ctrl+Z"))),
       clear_(new ClearCanvasButton([model = QPointer<EditorModel>(model)] {
           if (model) {
               model->clearCanvas();

@@ -13,6 +13,7 @@
 #include "ui/toolbar_numeric_control.h"
 #include "ui/toolbar_text_style_picker.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -34,17 +35,19 @@ RGBA backgroundFill(TextStylePreset preset) {
 
 QString ToolSettingsControls::stickerCaption(const StickerAsset& asset) {
     static const std::map<QString, QString> captions{
-        {QStringLiteral("angry"), QStringLiteral("Angry")},
-        {QStringLiteral("happy"), QStringLiteral("Happy")},
-        {QStringLiteral("stop"), QStringLiteral("Stop")},
-        {QStringLiteral("star-eyes"), QStringLiteral("Stars")},
-        {QStringLiteral("pointing"), QString::fromUtf8("Point \u2192")},
-        {QStringLiteral("pointing-left"), QString::fromUtf8("Point \u2190")},
-        {QStringLiteral("pointing-up"), QString::fromUtf8("Point \u2191")},
-        {QStringLiteral("green-tick"), QStringLiteral("Tick")},
+        {QStringLiteral("angry"), tr("Angry")},
+        {QStringLiteral("happy"), tr("Happy")},
+        {QStringLiteral("stop"), tr("Stop")},
+        {QStringLiteral("star-eyes"), tr("Stars")},
+        {QStringLiteral("pointing"), tr("Point →")},
+        {QStringLiteral("pointing-left"), tr("Point ←")},
+        {QStringLiteral("pointing-up"), tr("Point ↑")},
+        {QStringLiteral("green-tick"), tr("Tick")},
     };
     const auto found = captions.find(asset.id());
-    return found != captions.end() ? found->second : asset.name();
+    return found != captions.end()
+               ? found->second
+               : QCoreApplication::translate("StickerCatalog", qPrintable(asset.name()));
 }
 
 // --- Text --------------------------------------------------------------------------
@@ -66,8 +69,8 @@ void ToolSettingsControls::buildTextControls() {
 
     // The model's text size gesture keeps itself to the selected text box or
     // the defaults, so these go to the model directly.
-    auto* size = new ToolbarNumericControl(QStringLiteral("Text size"), {12, 240}, 60,
-                                           QStringLiteral("px"), QStringLiteral("text-size"), this);
+    auto* size = new ToolbarNumericControl(tr("Text size"), {12, 240}, 60, QStringLiteral("px"),
+                                           QStringLiteral("text-size"), this);
     size->set = [model](double v) {
         if (model) {
             model->setTextFontSize(v);
@@ -107,7 +110,7 @@ void ToolSettingsControls::buildTextBoxOptions() {
     column->setSpacing(5);
 
     auto* background = new ToolbarBooleanSwitch(
-        QStringLiteral("Background"), QStringLiteral("textBackground"), false,
+        tr("Background"), QStringLiteral("textBackground"), false,
         [model](bool on) {
             if (!model) {
                 return;
@@ -125,7 +128,7 @@ void ToolSettingsControls::buildTextBoxOptions() {
     // The width a new border gets follows the size of the text it frames.
     const ToolSettingsTarget target = target_;
     auto* border = new ToolbarBooleanSwitch(
-        QStringLiteral("Border"), QStringLiteral("textBorder"), false,
+        tr("Border"), QStringLiteral("textBorder"), false,
         [model, target](bool on) {
             if (!model) {
                 return;
@@ -195,15 +198,18 @@ void ToolSettingsControls::buildStickerControls() {
     const StickerCatalog& catalog = StickerCatalog::shared();
     std::vector<ToolbarOption> options;
     for (const StickerAsset& asset : catalog.assets()) {
-        options.push_back({asset.id(),
-                           asset.name() + QStringLiteral(", ") + asset.accessibilityDescription(),
-                           stickerCaption(asset)});
+        options.push_back(
+            {asset.id(),
+             tr("%1, %2").arg(
+                 QCoreApplication::translate("StickerCatalog", qPrintable(asset.name())),
+                 QCoreApplication::translate("StickerCatalog",
+                                             qPrintable(asset.accessibilityDescription()))),
+             stickerCaption(asset)});
     }
     QPointer<EditorModel> model(model_);
     const ToolSettingsTarget target = target_;
     auto* gallery = new ToolbarGallery(
-        QStringLiteral("Choose Quib sticker"), std::move(options), QString(), 44,
-        QStringLiteral("sticker"),
+        tr("Choose Quib sticker"), std::move(options), QString(), 44, QStringLiteral("sticker"),
         [model, target](const QString& id) {
             if (!model) {
                 return;
@@ -244,9 +250,8 @@ void ToolSettingsControls::buildStickerControls() {
 
     // The note's controls, shown while the selected sticker shows its note.
     // Sizes are in view points, so the slider follows the canvas zoom.
-    auto* size =
-        new ToolbarNumericControl(QStringLiteral("Text size"), {12, 80}, 20, QStringLiteral("pt"),
-                                  QStringLiteral("message-size"), this);
+    auto* size = new ToolbarNumericControl(tr("Text size"), {12, 80}, 20, QStringLiteral("pt"),
+                                           QStringLiteral("message-size"), this);
     size->set = [model, target](double v) {
         if (model && target.annotation()) {
             model->updateSelectedStickerFontSize(v);

@@ -25,8 +25,8 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) {
-            return tile()->isSelected() ? QStringLiteral("Selected")
-                                        : QStringLiteral("Not selected");
+            return tile()->isSelected() ? ToolbarChoiceTile::tr("Selected")
+                                        : ToolbarChoiceTile::tr("Not selected");
         }
         return QAccessibleWidget::text(kind);
     }

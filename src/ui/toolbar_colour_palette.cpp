@@ -16,18 +16,18 @@ RGBA ToolbarPaletteSwatch::color() const {
 
 const std::array<ToolbarPaletteSwatch, 12>& ToolbarPaletteSwatch::all() {
     static const std::array<ToolbarPaletteSwatch, 12> swatches{{
-        {"Espresso", "#2C1B17"},
-        {"Collar coral", "#F34D43"},
-        {"Blue", "#2B91D8"},
-        {"Green", "#43B86B"},
-        {"Yellow", "#FFD84D"},
-        {"White", "#FFFFFF"},
-        {"Sky", "#53B7F4"},
-        {"Golden fur", "#F3A64C"},
-        {"Orange fur", "#E98E42"},
-        {"Deep gold", "#CF7634"},
-        {"Peach", "#F6AD86"},
-        {"Rose", "#E77C61"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Espresso"), "#2C1B17"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Collar coral"), "#F34D43"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Blue"), "#2B91D8"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Green"), "#43B86B"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Yellow"), "#FFD84D"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "White"), "#FFFFFF"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Sky"), "#53B7F4"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Golden fur"), "#F3A64C"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Orange fur"), "#E98E42"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Deep gold"), "#CF7634"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Peach"), "#F6AD86"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Rose"), "#E77C61"},
     }};
     return swatches;
 }
@@ -61,14 +61,17 @@ public:
 
     QString title() const {
         if (palette_->isCustom()) {
-            return QStringLiteral("Custom");
+            return ToolbarColourPalette::tr("Custom");
         }
-        return palette_->isText_ ? QStringLiteral("Text colour") : QStringLiteral("Colour");
+        return palette_->isText_ ? ToolbarColourPalette::tr("Text colour")
+                                 : ToolbarColourPalette::tr("Colour");
     }
 
     void refresh() {
         const QString hex = palette_->selected_.hexString();
-        setAccessibleName(palette_->isCustom() ? QStringLiteral("Custom colour, ") + hex : title());
+        setAccessibleName(palette_->isCustom()
+                              ? ToolbarColourPalette::tr("Custom colour, %1").arg(hex)
+                              : title());
         setToolTip(hex);
         update();
     }
@@ -121,8 +124,7 @@ ToolbarColourPalette::ToolbarColourPalette(const RGBA& selected, bool isText,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setHorizontalSpacing(4);
     layout->setVerticalSpacing(4);
-    grid_->setAccessibleName(isText ? QStringLiteral("Text colour choices")
-                                    : QStringLiteral("Colour choices"));
+    grid_->setAccessibleName(isText ? tr("Text colour choices") : tr("Colour choices"));
     const auto& swatches = ToolbarPaletteSwatch::all();
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         const ToolbarPaletteSwatch& swatch = swatches[i];
@@ -137,10 +139,10 @@ ToolbarColourPalette::ToolbarColourPalette(const RGBA& selected, bool isText,
             painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
         };
         auto* tile = new ToolbarChoiceTile(QSize(24, 34), 10, paint, grid_);
-        const QString name = QString::fromLatin1(swatch.name);
+        const QString name = tr(swatch.name);
         const QString hex = QString::fromLatin1(swatch.hex);
-        tile->setToolTip(name + QStringLiteral(" \u00B7 ") + hex);
-        tile->setAccessibleName(name + QStringLiteral(", ") + hex);
+        tile->setToolTip(tr("%1 · %2").arg(name, hex));
+        tile->setAccessibleName(tr("%1, %2").arg(name, hex));
         tile->setObjectName(QStringLiteral("palette-") + hex.mid(1));
         layout->addWidget(tile, static_cast<int>(i) / columns, static_cast<int>(i) % columns);
         addTile(tile);

@@ -37,10 +37,10 @@ ToolbarNumericControl::ToolbarNumericControl(const QString& title, ClosedRange r
     field_->setFont(interfaceFont(11, QFont::Normal, TypeStyle::Design::monospaced));
     field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field_->setFrame(false);
-    field_->setAccessibleName(title + QStringLiteral(", exact value"));
+    field_->setAccessibleName(tr("%1, exact value").arg(title));
     field_->setObjectName(QStringLiteral("value-") + identifier);
-    field_->setToolTip(QStringLiteral(
-        "Enter an exact value; Enter or leave the field to apply, Escape to cancel"));
+    field_->setToolTip(
+        tr("Enter an exact value; Enter or leave the field to apply, Escape to cancel"));
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::returnPressed, this, &ToolbarNumericControl::commit);
     followTheme(this, [this] { updateFieldLook(); });

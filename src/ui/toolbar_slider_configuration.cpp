@@ -2,6 +2,7 @@
 
 #include "rendering/blur_strength_preview_images.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -17,15 +18,17 @@ namespace quibbet {
 
 ToolbarSliderConfiguration ToolbarSliderConfiguration::stroke(double centerValue) {
     ToolbarSliderConfiguration c;
-    c.label = QStringLiteral("Stroke");
+    c.label = QCoreApplication::translate("ToolbarSliderConfiguration", "Stroke");
     c.range = ToolbarStrokeValue::range;
     c.centerValue = centerValue;
-    c.spokenUnit = QStringLiteral("pixels");
+    c.spokenUnit = QCoreApplication::translate("ToolbarSliderConfiguration", "pixels");
     c.valueIdentifier = QStringLiteral("stroke-slider");
-    c.exactValueLabel = QStringLiteral("Exact stroke width in whole pixels");
+    c.exactValueLabel = QCoreApplication::translate("ToolbarSliderConfiguration",
+                                                    "Exact stroke width in whole pixels");
     c.exactValueHelp =
-        QStringLiteral("Adjust in whole pixels. Drag, or click then scroll. Enter or "
-                       "double-click the handle to type a value.");
+        QCoreApplication::translate("ToolbarSliderConfiguration",
+                                    "Adjust in whole pixels. Drag, or click then scroll. Enter or "
+                                    "double-click the handle to type a value.");
     c.size = {144, 42};
     c.step = 1;
     c.snapsToStep = true;
@@ -35,13 +38,15 @@ ToolbarSliderConfiguration ToolbarSliderConfiguration::stroke(double centerValue
 
 ToolbarSliderConfiguration ToolbarSliderConfiguration::blurStrength() {
     ToolbarSliderConfiguration c;
-    c.label = QStringLiteral("Strength");
+    c.label = QCoreApplication::translate("ToolbarSliderConfiguration", "Strength");
     c.range = BlurStrengthValue::range;
     c.centerValue = BlurStrengthValue::defaultValue;
-    c.spokenUnit = QStringLiteral("of 19");
+    c.spokenUnit = QCoreApplication::translate("ToolbarSliderConfiguration", "of 19");
     c.valueIdentifier = QStringLiteral("slider-strength");
-    c.exactValueLabel = QStringLiteral("Blur strength in steps of 3 from 1 to 19");
-    c.exactValueHelp = QStringLiteral("Adjust blur strength in steps of 3: 1, 4, 7, 10, 13, 16 or "
+    c.exactValueLabel = QCoreApplication::translate("ToolbarSliderConfiguration",
+                                                    "Blur strength in steps of 3 from 1 to 19");
+    c.exactValueHelp = QCoreApplication::translate(
+        "ToolbarSliderConfiguration", "Adjust blur strength in steps of 3: 1, 4, 7, 10, 13, 16 or "
                                       "19. Drag, or click then scroll. "
                                       "Typed values snap to the nearest step. Press Return or "
                                       "double-click the handle to type a value.");
@@ -62,8 +67,10 @@ ToolbarSliderConfiguration::numeric(const QString& title, ClosedRange range, dou
     c.centerValue = centerValue;
     c.spokenUnit = unit;
     c.valueIdentifier = QStringLiteral("slider-") + identifier;
-    c.exactValueLabel = QStringLiteral("Exact ") + title.toLower() + QStringLiteral(" value");
-    c.exactValueHelp = QStringLiteral(
+    c.exactValueLabel = QCoreApplication::translate("ToolbarSliderConfiguration", "Exact %1 value")
+                            .arg(title.toLower());
+    c.exactValueHelp = QCoreApplication::translate(
+        "ToolbarSliderConfiguration",
         "Adjust with the arrow keys. Press Return or double-click to edit the exact value.");
     c.size = {120, 22};
     c.step = 1;

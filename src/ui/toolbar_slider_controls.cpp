@@ -64,7 +64,7 @@ void ToolbarCaptionedSliderControl::push() {
 }
 
 ToolbarStrokeControl::ToolbarStrokeControl(double centerValue, QWidget* parent)
-    : ToolbarCaptionedSliderControl(QStringLiteral("Stroke"), parent), centerValue_(centerValue) {
+    : ToolbarCaptionedSliderControl(tr("Stroke"), parent), centerValue_(centerValue) {
     push();
 }
 
@@ -78,7 +78,7 @@ ToolbarSliderConfiguration ToolbarStrokeControl::configuration() const {
 }
 
 ToolbarBlurStrengthControl::ToolbarBlurStrengthControl(QWidget* parent)
-    : ToolbarCaptionedSliderControl(QStringLiteral("Strength"), parent) {
+    : ToolbarCaptionedSliderControl(tr("Strength"), parent) {
     push();
 }
 

@@ -18,6 +18,32 @@ namespace {
 constexpr std::array<TextStylePreset, 3> presets{TextStylePreset::plain, TextStylePreset::callout,
                                                  TextStylePreset::note};
 
+// A preset's sample word and its name, whole: languages do not build the name
+// alike from the word.
+QString sampleWord(TextStylePreset preset) {
+    switch (preset) {
+    case TextStylePreset::plain:
+        return ToolbarTextStylePicker::tr("Plain");
+    case TextStylePreset::callout:
+        return ToolbarTextStylePicker::tr("Callout");
+    case TextStylePreset::note:
+        return ToolbarTextStylePicker::tr("Note");
+    }
+    return {};
+}
+
+QString presetName(TextStylePreset preset) {
+    switch (preset) {
+    case TextStylePreset::plain:
+        return ToolbarTextStylePicker::tr("Plain text");
+    case TextStylePreset::callout:
+        return ToolbarTextStylePicker::tr("Callout text");
+    case TextStylePreset::note:
+        return ToolbarTextStylePicker::tr("Note text");
+    }
+    return {};
+}
+
 } // namespace
 
 void drawTextStyleOptionArtwork(QPainter& painter, TextStylePreset preset, const QRectF& bounds) {
@@ -25,7 +51,7 @@ void drawTextStyleOptionArtwork(QPainter& painter, TextStylePreset preset, const
     appearance.scaleMetrics(0.35);
     Annotation sample{.kind = AnnotationKind::text,
                       .rect = bounds,
-                      .text = title(preset),
+                      .text = sampleWord(preset),
                       .color = preset == TextStylePreset::plain ? RGBA::coral()
                                                                 : TextAppearance::espresso(),
                       .fontSize = 14,
@@ -50,7 +76,7 @@ ToolbarTextStylePicker::ToolbarTextStylePicker(TextStylePreset selected,
                                                std::function<void(TextStylePreset)> choose,
                                                QWidget* parent)
     : ToolbarChoicePicker(parent), choose_(std::move(choose)) {
-    setAccessibleName(QStringLiteral("Text presets"));
+    setAccessibleName(tr("Text presets"));
     setObjectName(QStringLiteral("text-preset"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -61,7 +87,7 @@ ToolbarTextStylePicker::ToolbarTextStylePicker(TextStylePreset selected,
                                        QRectF(content.left(), content.top(), 72, 50));
         };
         auto* tile = new ToolbarChoiceTile(QSize(72, 64), 14, paint, this);
-        const QString label = title(preset) + QStringLiteral(" text");
+        const QString label = presetName(preset);
         tile->setAccessibleName(label);
         tile->setToolTip(label);
         tile->setObjectName(QStringLiteral("text-preset-") + rawValue(preset));

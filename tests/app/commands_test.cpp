@@ -450,6 +450,7 @@ TEST(HelpDialogsTest, PlainTitlesDropTheMnemonicAndTheEllipsis) {
         {"T&ools", "Tools"},
         {"Save to R&&D", "Save to R&D"},
         {"Open Image\u2026", "Open Image"},
+        {"Bild \u00F6ffnen \u2026", "Bild \u00F6ffnen"},
         {"Trailing &", "Trailing "},
     };
     for (const auto& entry : cases) {

@@ -139,7 +139,7 @@ def press(node):
     """Runs the control's press action, as a screen reader does."""
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    for wanted in ("press", "Press", "click", "activate", "toggle"):
+    for wanted in ("press", "Press", "click", "activate", "toggle", "ShowMenu"):
         if wanted in names:
             action.doAction(names.index(wanted))
             return

@@ -78,6 +78,10 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 export PYTHONDONTWRITEBYTECODE=1
 export QT_QPA_PLATFORM=xcb
 export QT_ACCESSIBILITY=1
+# English, whatever the desktop speaks: the steps find controls by their
+# English names, and the German step sets its own language.
+export LC_ALL=C.UTF-8
+unset LANGUAGE LC_MESSAGES
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Leaks are the unit tests' business; here a leak report at exit would only
 # turn a clean quit into a failure.

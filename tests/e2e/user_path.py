@@ -17,6 +17,7 @@ import traceback
 
 import clipboard_path
 import dark_path
+import german_path
 import e2e_images as images
 import screenshot_path
 from e2e_desktop import (StepFailed, Screenshots, application, check, click, clipboard,
@@ -475,6 +476,7 @@ class Run:
         screenshot_path.capture_without_portal(self)
         clipboard_path.paste_then_copy(self, focus_window)
         self.quit()
+        german_path.menus_and_tool_bar(self, focus_window, window_of)
 
 
 def main(run_class=None, passed="every path passed"):
