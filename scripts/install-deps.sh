@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libtsan2
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev
-  libgl-dev
+  libgl-dev libxcb1-dev
   nlohmann-json3-dev
   libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -4,6 +4,7 @@
 #include "app/quib_menu_bar_icon.h"
 #include "app/quib_menu_bar_menu.h"
 #include "app/tool_shortcut_monitor.h"
+#include "app/window_activation.h"
 #include "desktop/screenshot_portal.h"
 #include "editor/editor_model.h"
 #include "geometry/editor_layout.h"
@@ -213,6 +214,10 @@ void AppDelegate::editorContentShown() {
     }
     editor_ = &model_;
     openPendingURLIfNeeded();
+    if (pendingImage_) {
+        const auto [bytes, name] = *std::exchange(pendingImage_, std::nullopt);
+        receiveImage(bytes, name);
+    }
     if (!pendingRequest_.isEmpty()) {
         receiveRequest(std::exchange(pendingRequest_, QString()));
     }
@@ -225,7 +230,7 @@ void AppDelegate::editorContentShown() {
     }
 }
 
-bool AppDelegate::receiveFile(const QString& path) {
+bool AppDelegate::receiveFile(const QString& path, const QStringList& notOpened) {
     // During the quit wait an opened file would bring the window back only
     // for the quit to drop it.
     if (path.isEmpty() || !QFileInfo(path).isAbsolute() || terminationPending_) {
@@ -233,6 +238,7 @@ bool AppDelegate::receiveFile(const QString& path) {
     }
     if (!editor_) {
         pendingURL_ = path;
+        pendingNotOpened_ = notOpened;
         return true;
     }
     if (!editor_->openImage(path)) {
@@ -241,9 +247,13 @@ bool AppDelegate::receiveFile(const QString& path) {
     // An alert left from an earlier open that failed no longer applies.
     editor_->setShowingError(false);
     // An editable reopen has said so already.
-    if (!editor_->openedEditable()) {
-        editor_->setStatusMessage(openedStatusPrefix + QFileInfo(path).fileName());
-    }
+    const QString opened = editor_->openedEditable()
+                               ? editor_->statusMessage().value_or(QString())
+                               : openedStatusPrefix + QFileInfo(path).fileName();
+    editor_->setStatusMessage(notOpened.isEmpty()
+                                  ? opened
+                                  : opened + notOpenedStatusPrefix +
+                                        notOpened.join(QStringLiteral(", ")));
     bringEditorToFront();
     return true;
 }
@@ -259,7 +269,7 @@ void AppDelegate::openPendingURLIfNeeded() {
     if (pendingURL_ && editor_) {
         const QString path = *pendingURL_;
         pendingURL_.reset();
-        receiveFile(path);
+        receiveFile(path, std::exchange(pendingNotOpened_, {}));
     }
 }
 
@@ -297,7 +307,7 @@ void AppDelegate::presentEditorWindow() {
         window->show();
     }
     window->raise();
-    window->activateWindow();
+    activateWindow(window, std::exchange(pendingActivation_, {}));
     // A sheet open over the window (the consent question, an alert) stays
     // on top and keeps the keyboard, also where no window manager keeps
     // dialogs above their parents.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/editor_window.h"
+#include "app/hand_over.h"
+#include "app/window_activation.h"
 #include "settings/settings_links.h"
 #include "settings/settings_root_view.h"
 #include "telemetry/otlp/telemetry_configuration.h"
@@ -57,6 +59,8 @@ public:
     };
 
     static inline const QString openedStatusPrefix = QStringLiteral("Opened \u00B7 ");
+    // Before the names of further files a launch was given, which did not open.
+    static inline const QString notOpenedStatusPrefix = QStringLiteral(" \u00B7 Not opened: ");
     static inline const QString noTrayNotice =
         QStringLiteral("No system tray here: closing the window quits Quibbet.");
     // The notice's window, shown on the first close without a tray.
@@ -79,8 +83,9 @@ public:
     void configureEditorWindow(EditorWindow* window);
 
     // A file from the desktop (command line, second instance): true when it
-    // was opened, or kept until the editor is connected.
-    bool receiveFile(const QString& path);
+    // was opened, or kept until the editor is connected. The status names
+    // `notOpened`, further files the launch was given.
+    bool receiveFile(const QString& path, const QStringList& notOpened = {});
     // Several at once: only the first counts.
     bool openFiles(const QStringList& paths);
     void openPendingURLIfNeeded();
@@ -101,6 +106,12 @@ public:
     void takeScreenshot();
     // A request handed over by another launch (SingleInstance).
     void receiveRequest(const QString& request);
+    // Whatever a later launch handed over; the window comes forward with
+    // the launcher's tokens.
+    void receiveHandOver(const HandOver& handOver);
+    // Image bytes from a later launch's standard input, opened as a dropped
+    // image; kept until the editor is connected.
+    void receiveImage(const QByteArray& bytes, const QString& name);
     // The process outlived a quit (serving the clipboard) and a window is
     // wanted again: quitting and remote telemetry start afresh.
     void resumeAfterQuit();
@@ -131,6 +142,12 @@ private:
     EditorModel* editor_ = nullptr;
     QPointer<EditorWindow> editorWindow_;
     std::optional<QString> pendingURL_;
+    QStringList pendingNotOpened_;
+    // Image bytes handed over before the editor was connected.
+    std::optional<std::pair<QByteArray, QString>> pendingImage_;
+    // The tokens of the launch that asked for the window, for its next
+    // activation.
+    ActivationTokens pendingActivation_;
     std::unique_ptr<ToolShortcutMonitor> toolShortcutMonitor_;
     std::shared_ptr<OpenTelemetryAdapter> remoteTelemetry_;
     bool terminationPending_ = false;

@@ -4,6 +4,7 @@
 #include "app/app_delegate.h"
 #include "app/app_logging.h"
 #include "app/clipboard_image.h"
+#include "app/command_line.h"
 #include "app/single_instance.h"
 #include "desktop/screenshot_grab.h"
 #include "desktop/screenshot_portal.h"
@@ -161,6 +162,48 @@ void AppDelegate::resumeAfterQuit() {
     options_.telemetry->configure(nullptr);
     remoteTelemetry_.reset();
     configureAnalytics(options_.privacy->isSharing());
+}
+
+void AppDelegate::receiveHandOver(const HandOver& handOver) {
+    pendingActivation_ = {.activationToken = handOver.activationToken,
+                          .startupId = handOver.startupId};
+    switch (handOver.kind) {
+    case HandOver::Kind::show:
+        break;
+    case HandOver::Kind::file:
+        receiveFile(handOver.path, handOver.notOpened);
+        break;
+    case HandOver::Kind::standardInputImage:
+        receiveImage(handOver.image, QString::fromUtf8(CommandLine::standardInputImageName));
+        break;
+    case HandOver::Kind::clipboard:
+        openFromClipboard();
+        break;
+    case HandOver::Kind::capture:
+        takeScreenshot();
+        break;
+    }
+    // Whatever became of it (a file that did not open shows its error), the
+    // window comes forward, with the tokens unless already spent above. A
+    // screenshot under way brings it forward once taken: shown now, the
+    // window would be in the picture.
+    if (handOver.kind != HandOver::Kind::capture || !editor_) {
+        bringEditorToFront();
+    }
+}
+
+void AppDelegate::receiveImage(const QByteArray& bytes, const QString& name) {
+    if (terminationPending_) {
+        return;
+    }
+    if (!editor_) {
+        pendingImage_.emplace(bytes, name);
+        return;
+    }
+    if (editor_->openDroppedImage(bytes, name)) {
+        editor_->setShowingError(false);
+        editor_->setStatusMessage(openedStatusPrefix + name);
+    }
 }
 
 } // namespace quibbet

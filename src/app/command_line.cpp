@@ -139,6 +139,10 @@ Result parse(const QStringList& arguments, QIODevice& standardInput, qint64 byte
     const QCommandLineOption captureOption(QStringLiteral("capture"),
                                            QStringLiteral("Takes a screenshot and opens it."));
     parser.addOption(captureOption);
+    const QCommandLineOption hiddenOption(
+        QStringLiteral("hidden"),
+        QStringLiteral("Starts without a window when a tray icon can be shown, as at login."));
+    parser.addOption(hiddenOption);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The image to open, or - to read an image from "
                                                 "standard input."),
@@ -170,13 +174,22 @@ Result parse(const QStringList& arguments, QIODevice& standardInput, qint64 byte
         Result result;
         result.clipboard = clipboard;
         result.capture = capture;
+        result.hidden = parser.isSet(hiddenOption) && !clipboard && !capture;
         return result;
     }
-    // Like a launcher handing over several files: the first one opens.
-    if (files.first() == QStringLiteral("-")) {
-        return readStandardInput(standardInput, byteLimit);
+    // Like a launcher handing over several files: the first one opens, and
+    // the status names the others.
+    Result result = files.first() == QStringLiteral("-") ? readStandardInput(standardInput, byteLimit)
+                                                         : openFile(files.first());
+    if (!result.exitStatus) {
+        for (const QString& other : files.mid(1)) {
+            const QString name = QFileInfo(other).fileName();
+            if (!name.isEmpty()) {
+                result.notOpened << name;
+            }
+        }
     }
-    return openFile(files.first());
+    return result;
 }
 
 Result parse(const QStringList& arguments) {

@@ -14,6 +14,7 @@ namespace quibbet {
 
 // `quibbet [FILE]`, `quibbet -` (an image piped in on standard input),
 // `--clipboard` (the clipboard's image), `--capture` (a new screenshot),
+// `--hidden` (start without a window where a tray icon exists, as at login),
 // `--help` and `--version`. Parsing never exits the process and needs no
 // application object; main() prints the texts and exits when asked to.
 namespace CommandLine {
@@ -45,10 +46,14 @@ struct Result {
     // Open the clipboard's image, or take a screenshot and open it.
     bool clipboard = false;
     bool capture = false;
+    // Start without a window (launch at login); only with nothing to open.
+    bool hidden = false;
+    // The names of further files on the command line, which do not open.
+    QStringList notOpened;
 };
 
 // `arguments` starts with the program, as QCoreApplication::arguments() does.
-// Only the first FILE counts. `standardInput` is read (up to `byteLimit`)
+// Only the first FILE opens; the names of the rest are kept for the status. `standardInput` is read (up to `byteLimit`)
 // only for "-".
 Result parse(const QStringList& arguments, QIODevice& standardInput,
              qint64 byteLimit = standardInputByteLimit);

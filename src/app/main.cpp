@@ -7,6 +7,7 @@
 #include "app/recovery_session.h"
 #include "app/single_instance.h"
 #include "app/termination_signals.h"
+#include "app/window_activation.h"
 #include "desktop/desktop_appearance.h"
 #include "editor/dialog_editor_prompts.h"
 #include "editor/editor_model.h"
@@ -24,12 +25,15 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 using namespace quibbet;
 
 namespace {
 constexpr int handOverTimeoutMs = 3000;
+// Exit status when a running Quibbet holds the socket but does not answer.
+constexpr int unreachableStatus = 1;
 
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
@@ -37,6 +41,54 @@ QStringList argumentsOf(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     return arguments;
+}
+
+// What this launch asks of a running Quibbet.
+HandOver handOverFor(const CommandLine::Result& parsed) {
+    HandOver handOver;
+    if (parsed.file) {
+        handOver.kind = HandOver::Kind::file;
+        handOver.path = *parsed.file;
+    } else if (parsed.standardInputImage) {
+        handOver.kind = HandOver::Kind::standardInputImage;
+        handOver.image = *parsed.standardInputImage;
+    } else if (parsed.clipboard) {
+        handOver.kind = HandOver::Kind::clipboard;
+    } else if (parsed.capture) {
+        handOver.kind = HandOver::Kind::capture;
+    }
+    for (const QString& name : parsed.notOpened) {
+        if (handOver.notOpened.size() < HandOver::maximumNotOpened &&
+            name.toUtf8().size() <= HandOver::maximumNameBytes) {
+            handOver.notOpened << name;
+        }
+    }
+    const ActivationTokens tokens = ActivationTokens::fromEnvironment();
+    handOver.activationToken = tokens.activationToken;
+    handOver.startupId = tokens.startupId;
+    return handOver;
+}
+
+// The exit status once a running Quibbet was asked; absent when none runs
+// and this launch goes on to become it.
+std::optional<int> statusAfter(SingleInstance::Outcome outcome) {
+    switch (outcome) {
+    case SingleInstance::Outcome::accepted:
+        return 0;
+    case SingleInstance::Outcome::noInstance:
+        return std::nullopt;
+    case SingleInstance::Outcome::unreachable:
+        // Opening a window of our own would leave two, and the busy one may
+        // still take the socket's queued launches later.
+        std::fputs("quibbet: the running Quibbet does not answer; try again in a moment.\n",
+                   stderr);
+        return unreachableStatus;
+    case SingleInstance::Outcome::refused:
+        std::fputs("quibbet: the running Quibbet refused what this launch handed over.\n",
+                   stderr);
+        return CommandLine::usageErrorStatus;
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -48,17 +100,16 @@ int main(int argc, char** argv) {
     if (parsed.exitStatus) {
         return *parsed.exitStatus;
     }
-    // A running Quibbet takes the file (or the request) and this launch ends;
-    // a plain launch shows its window. Image data read from standard input
-    // stays with this launch.
-    const std::optional<QString> handedOver =
-        parsed.file        ? parsed.file
-        : parsed.clipboard ? std::optional(QString::fromUtf8(SingleInstance::clipboardRequest))
-        : parsed.capture   ? std::optional(QString::fromUtf8(SingleInstance::captureRequest))
-        : parsed.standardInputImage ? std::nullopt
-                                    : std::optional(QString::fromUtf8(SingleInstance::showRequest));
-    if (handedOver && SingleInstance::handOver(*handedOver, handOverTimeoutMs)) {
-        return 0;
+    // A running Quibbet takes what this launch was asked for (a plain launch
+    // shows its window) and this launch ends. At login it is left as it is.
+    const HandOver handOver = handOverFor(parsed);
+    if (parsed.hidden) {
+        if (SingleInstance::isRunning(SingleInstance::defaultServerName())) {
+            return 0;
+        }
+    } else if (const std::optional<int> status =
+                   statusAfter(SingleInstance::handOver(handOver, handOverTimeoutMs))) {
+        return *status;
     }
 
     QApplication app(argc, argv);
@@ -76,10 +127,11 @@ int main(int argc, char** argv) {
     followDesktop(desktop);
 
     SingleInstance instance;
-    if (!instance.listen()) {
+    if (!instance.listen() && !parsed.hidden) {
         // Another launch became the instance a moment ago; it takes the file.
-        if (handedOver && SingleInstance::handOver(*handedOver, handOverTimeoutMs)) {
-            return 0;
+        if (const std::optional<int> status =
+                statusAfter(SingleInstance::handOver(handOver, handOverTimeoutMs))) {
+            return *status;
         }
     }
 
@@ -131,12 +183,9 @@ int main(int argc, char** argv) {
             delegate.resumeAfterQuit();
         }
     };
-    QObject::connect(&instance, &SingleInstance::fileReceived, &delegate, resume);
-    QObject::connect(&instance, &SingleInstance::requestReceived, &delegate, resume);
-    QObject::connect(&instance, &SingleInstance::fileReceived, &delegate,
-                     &AppDelegate::receiveFile);
-    QObject::connect(&instance, &SingleInstance::requestReceived, &delegate,
-                     &AppDelegate::receiveRequest);
+    QObject::connect(&instance, &SingleInstance::received, &delegate, resume);
+    QObject::connect(&instance, &SingleInstance::received, &delegate,
+                     &AppDelegate::receiveHandOver);
 
     // Unsaved work outlives a crash, a kill and the end of the session: the
     // recovery copy follows the document, and a signal or the session
@@ -196,9 +245,13 @@ int main(int argc, char** argv) {
     delegate.configureEditorWindow(&window);
     if (parsed.file) {
         // Kept until the window's content is up, then opened.
-        delegate.receiveFile(*parsed.file);
+        delegate.receiveFile(*parsed.file, parsed.notOpened);
     }
-    window.show();
+    // At login, with a tray icon to reach it by, the window waits for the
+    // person to ask for it.
+    if (!(parsed.hidden && delegate.trayIcon())) {
+        window.show();
+    }
     if (parsed.clipboard) {
         delegate.openFromClipboard();
     } else if (parsed.capture) {

@@ -536,6 +536,42 @@ TEST_F(AppDelegateTest, RequestsFromALaunchWaitForTheEditor) {
                                      QString::fromUtf8(ClipboardImage::pastedImageName)));
 }
 
+// What a later launch hands over: several files name the rest in the status,
+// an image from its standard input waits for a window not shown yet (a
+// start at login) and brings it up, and a plain launch shows the window.
+TEST_F(AppDelegateTest, HandOversOpenWhatTheLaunchAskedAndBringTheWindowUp) {
+    window = std::make_unique<EditorWindow>(model);
+    delegate->configureEditorWindow(window.get());
+    QImage picture(20, 16, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    HandOver image;
+    image.kind = HandOver::Kind::standardInputImage;
+    image.image = png;
+    delegate->receiveHandOver(image);
+    ASSERT_TRUE(test::spinUntil([&] { return delegate->connectedEditor() != nullptr; }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(model.imageSize(), QSizeF(20, 16));
+    EXPECT_EQ(model.statusMessage(), std::optional<QString>(QStringLiteral("Opened \u00B7 Screenshot.png")));
+
+    HandOver files;
+    files.kind = HandOver::Kind::file;
+    files.path = this->image(QStringLiteral("first.png"));
+    files.notOpened = {QStringLiteral("second.png"), QStringLiteral("third.png")};
+    delegate->receiveHandOver(files);
+    EXPECT_EQ(model.sourceURL(), std::optional<QString>(files.path));
+    EXPECT_EQ(model.statusMessage(),
+              std::optional<QString>(QStringLiteral(
+                  "Opened \u00B7 first.png \u00B7 Not opened: second.png, third.png")));
+
+    window->hide();
+    delegate->receiveHandOver(HandOver{});
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(AppDelegateTest, WithoutAPortalOrAnX11ScreenAScreenshotSaysWhatItNeeds) {
     showEditor();
     const int revision = model.imageRevision();

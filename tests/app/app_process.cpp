@@ -18,6 +18,10 @@ QString appProcessHelper() {
     return QStringLiteral(QUIBBET_APP_PROCESS_HELPER);
 }
 
+QString quibbetProgram() {
+    return QStringLiteral(QUIBBET_PROGRAM);
+}
+
 HelperProcess startHelper(const QStringList& arguments, const QProcessEnvironment& environment) {
     HelperProcess process(new QProcess);
     process->setProcessEnvironment(environment);

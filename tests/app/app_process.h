@@ -11,6 +11,8 @@ namespace quibbet::test {
 
 // The helper program of the application tests (app_process_helper.cpp).
 QString appProcessHelper();
+// The program itself, as built.
+QString quibbetProgram();
 
 // A running helper, killed when the pointer goes (so a failing test leaves
 // nothing behind).

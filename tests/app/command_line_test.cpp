@@ -59,6 +59,8 @@ struct ParseCase {
     qint64 byteLimit = CommandLine::standardInputByteLimit;
     bool clipboard = false;
     bool capture = false;
+    bool hidden = false;
+    QStringList notOpened{};
 };
 
 std::ostream& operator<<(std::ostream& out, const ParseCase& c) {
@@ -105,6 +107,8 @@ TEST_P(CommandLineParse, GivesWhatTheShellActsOn) {
     EXPECT_EQ(result.standardInputImage, c.opensInput ? std::optional(c.input) : std::nullopt);
     EXPECT_EQ(result.clipboard, c.clipboard);
     EXPECT_EQ(result.capture, c.capture);
+    EXPECT_EQ(result.hidden, c.hidden);
+    EXPECT_EQ(result.notOpened, c.notOpened);
     EXPECT_TRUE(result.output.startsWith(c.outputStart)) << result.output.toStdString();
     EXPECT_EQ(result.output.isEmpty(), c.outputStart.isEmpty());
     if (c.errorContains.isEmpty()) {
@@ -136,10 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
             .name = "PathIsCleaned", .arguments = {"album/../shot.png"}, .file = "{dir}/shot.png"},
         ParseCase{.name = "TwoFilesOpenTheFirst",
                   .arguments = {"shot.png", "other.png"},
-                  .file = "{dir}/shot.png"},
+                  .file = "{dir}/shot.png",
+                  .notOpened = {"other.png"}},
         ParseCase{.name = "OnlyTheFirstIsChecked",
-                  .arguments = {"shot.png", "missing.png"},
-                  .file = "{dir}/shot.png"},
+                  .arguments = {"shot.png", "missing.png", "{dir}/album/"},
+                  .file = "{dir}/shot.png",
+                  .notOpened = {"missing.png"}},
         ParseCase{.name = "FileNamedLikeAnOptionAfterDoubleDash",
                   .arguments = {"--", "-dash.png"},
                   .file = "{dir}/-dash.png"},
@@ -176,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{.name = "DashBeforeAFile",
                   .arguments = {"-", "shot.png"},
                   .input = pngBytes(),
-                  .opensInput = true},
+                  .opensInput = true,
+                  .notOpened = {"shot.png"}},
         ParseCase{.name = "InputOfExactlyTheLimit",
                   .arguments = {"-"},
                   .input = pngBytes(),
@@ -219,6 +226,14 @@ INSTANTIATE_TEST_SUITE_P(
                   .errorContains = "more pixels"},
         ParseCase{.name = "Clipboard", .arguments = {"--clipboard"}, .clipboard = true},
         ParseCase{.name = "Capture", .arguments = {"--capture"}, .capture = true},
+        ParseCase{.name = "Hidden", .arguments = {"--hidden"}, .hidden = true},
+        // Something to open shows the window whatever the login entry says.
+        ParseCase{.name = "HiddenWithAFileShows",
+                  .arguments = {"--hidden", "shot.png"},
+                  .file = "{dir}/shot.png"},
+        ParseCase{.name = "HiddenWithCaptureShows",
+                  .arguments = {"--hidden", "--capture"},
+                  .capture = true},
         ParseCase{.name = "ClipboardAndAFile",
                   .arguments = {"--clipboard", "shot.png"},
                   .exitStatus = 2,
