@@ -17,8 +17,9 @@
 namespace quibbet {
 namespace {
 
-// The [Desktop Entry] group's keys and values.
-QMap<QString, QString> desktopEntry(const QString& path) {
+// The keys and values of a group of the entry: [Desktop Entry] unless told.
+QMap<QString, QString> desktopEntry(const QString& path,
+                                    const QString& group = QStringLiteral("Desktop Entry")) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return {};
@@ -28,7 +29,7 @@ QMap<QString, QString> desktopEntry(const QString& path) {
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == QStringLiteral("[Desktop Entry]");
+            inGroup = line == QLatin1Char('[') + group + QLatin1Char(']');
         } else if (inGroup && line.contains(QLatin1Char('=')) && !line.startsWith('#')) {
             const qsizetype equals = line.indexOf(QLatin1Char('='));
             entry.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
@@ -37,10 +38,10 @@ QMap<QString, QString> desktopEntry(const QString& path) {
     return entry;
 }
 
-// Splits an Exec value into arguments and puts `file` in place of %f, the way
-// a launcher does: quoted arguments keep their spaces, %f becomes exactly one
-// argument, %% is a percent sign.
-QStringList launcherArguments(const QString& exec, const QString& file) {
+// Splits an Exec value into arguments and puts `files` in place of %F (each
+// its own argument) or the first of them in place of %f, the way a launcher
+// does: quoted arguments keep their spaces, %% is a percent sign.
+QStringList launcherArguments(const QString& exec, const QStringList& files) {
     QStringList arguments;
     QString current;
     bool inQuotes = false;
@@ -66,14 +67,17 @@ QStringList launcherArguments(const QString& exec, const QString& file) {
     if (hasArgument) {
         arguments << current;
     }
+    QStringList filled;
     for (QString& argument : arguments) {
-        if (argument == QStringLiteral("%f")) {
-            argument = file;
+        if (argument == QStringLiteral("%F")) {
+            filled << files;
+        } else if (argument == QStringLiteral("%f")) {
+            filled << files.mid(0, 1);
         } else {
-            argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+            filled << argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
         }
     }
-    return arguments;
+    return filled;
 }
 
 class InstalledFiles : public ::testing::Test {
@@ -176,11 +180,40 @@ TEST_F(InstalledFiles, DesktopEntryListsExactlyTheImageTypesTheEditorOpens) {
     EXPECT_FALSE(listed.contains(QStringLiteral("image/svg+xml")));
 }
 
+TEST_F(InstalledFiles, DesktopEntryTakesSeveralFilesAndOffersTheNewImageActions) {
+    const QString path = desktopFile();
+    const QMap<QString, QString> entry = desktopEntry(path);
+    EXPECT_EQ(launcherArguments(entry.value(QStringLiteral("Exec")), {}).mid(1), QStringList())
+        << "a launch from the menu names no file";
+    EXPECT_TRUE(entry.value(QStringLiteral("Exec")).endsWith(QStringLiteral(" %F")));
+    // One window: the desktop raises it instead of offering a new one.
+    EXPECT_EQ(entry.value(QStringLiteral("X-GNOME-SingleWindow")), QStringLiteral("true"));
+    EXPECT_EQ(entry.value(QStringLiteral("Actions")),
+              QStringLiteral("new-screenshot;new-from-clipboard;"));
+    const std::pair<const char*, std::pair<const char*, const char*>> actions[] = {
+        {"new-screenshot", {"New Screenshot", "--capture"}},
+        {"new-from-clipboard", {"New from Clipboard", "--clipboard"}},
+    };
+    for (const auto& [id, expected] : actions) {
+        const QMap<QString, QString> action =
+            desktopEntry(path, QStringLiteral("Desktop Action ") + QLatin1String(id));
+        EXPECT_EQ(action.value(QStringLiteral("Name")), QLatin1String(expected.first)) << id;
+        EXPECT_EQ(launcherArguments(action.value(QStringLiteral("Exec")), {}),
+                  QStringList({QStringLiteral("quibbet"), QLatin1String(expected.second)}))
+            << id;
+    }
+}
+
 TEST(DesktopExecLine, IsSplitAndFilledInLikeALauncherDoes) {
     const QString file = QStringLiteral("/home/a b/It's \"here\" 100%.png");
-    EXPECT_EQ(launcherArguments(QStringLiteral("quibbet %f"), file),
+    const QString other = QStringLiteral("/tmp/other.png");
+    EXPECT_EQ(launcherArguments(QStringLiteral("quibbet %f"), {file, other}),
               (QStringList{QStringLiteral("quibbet"), file}));
-    EXPECT_EQ(launcherArguments(QStringLiteral("\"/opt/my apps/quibbet\"  %f --x=%%"), file),
+    EXPECT_EQ(launcherArguments(QStringLiteral("quibbet %F"), {file, other}),
+              (QStringList{QStringLiteral("quibbet"), file, other}));
+    EXPECT_EQ(launcherArguments(QStringLiteral("quibbet %F"), {}),
+              (QStringList{QStringLiteral("quibbet")}));
+    EXPECT_EQ(launcherArguments(QStringLiteral("\"/opt/my apps/quibbet\"  %f --x=%%"), {file}),
               (QStringList{QStringLiteral("/opt/my apps/quibbet"), file, QStringLiteral("--x=%")}));
 }
 
@@ -197,9 +230,9 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
 
-    test::Finished launch(const QString& path) {
+    test::Finished launch(const QStringList& paths) {
         const QStringList arguments =
-            launcherArguments(desktopEntry(desktopFile()).value(QStringLiteral("Exec")), path);
+            launcherArguments(desktopEntry(desktopFile()).value(QStringLiteral("Exec")), paths);
         const QString program =
             QStandardPaths::findExecutable(arguments.first(), {file(QStringLiteral("bin"))});
         return test::run(program, arguments.mid(1), {}, environment);
@@ -211,7 +244,7 @@ protected:
 
 TEST_F(InstalledLaunch, AMissingFileEndsWithStatusTwoAndNoWindow) {
     const QString missing = runtime.filePath(QStringLiteral("gone away.png"));
-    const test::Finished result = launch(missing);
+    const test::Finished result = launch({missing});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(result.error.contains(missing)) << result.error.toStdString();
 }
@@ -229,9 +262,10 @@ TEST_F(InstalledLaunch, AFileOpenedWhileQuibbetRunsGoesToTheRunningInstance) {
     imageFile.write(QByteArrayLiteral("\x89PNG"));
     imageFile.close();
 
-    const test::Finished result = launch(image);
+    const test::Finished result = launch({image, runtime.filePath(QStringLiteral("second.png"))});
     EXPECT_EQ(result.exitCode, 0) << result.error.toStdString();
-    EXPECT_TRUE(test::waitForLine(*running, QStringLiteral("received ") + image));
+    EXPECT_TRUE(test::waitForLine(*running,
+                                  QStringLiteral("received file %1 not-opened second.png").arg(image)));
 }
 
 } // namespace
