@@ -5,6 +5,7 @@
 #include "app/quib_menu_bar_menu.h"
 #include "app/tool_shortcut_monitor.h"
 #include "app/window_activation.h"
+#include "app/window_placement.h"
 #include "desktop/screenshot_portal.h"
 #include "editor/editor_model.h"
 #include "geometry/editor_layout.h"
@@ -191,20 +192,14 @@ void AppDelegate::configureEditorWindow(EditorWindow* window) {
         return;
     }
     windowConfigured_ = true;
-    // The first frame: the default size centred where the window would
-    // open, kept inside the screen's free area. Later moves are the user's.
+    // The first frame is set once the window system has placed the window
+    // and its title bar is known; until then it only keeps to the screen's
+    // free area, a standard title bar assumed.
+    new WindowPlacement(window);
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const std::optional<QRectF> visible =
-        screen ? std::optional<QRectF>(screen->availableGeometry()) : std::nullopt;
-    const QRectF frame = EditorLayout::defaultWindowFrame(QRectF(window->geometry()), visible);
-    window->move(frame.topLeft().toPoint());
-    if (visible) {
-        // The whole frame, title bar included, stays inside the free area;
-        // before the window is mapped its frame is not known yet, so a
-        // standard title bar is assumed.
-        const QSize decorations = (window->frameGeometry().size() - window->size())
-                                      .expandedTo(QSize(0, int(EditorLayout::titleBarHeight)));
-        window->resize(window->size().boundedTo(visible->size().toSize() - decorations));
+    if (screen) {
+        const QSize decorations(0, int(EditorLayout::titleBarHeight));
+        window->resize(window->size().boundedTo(screen->availableGeometry().size() - decorations));
     }
 }
 
