@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The clipboard-survival step on Wayland: Quibbet on a headless sway, a copy
-# made with Ctrl+C, the window quit with Ctrl+Q, and then wl-paste still reads
-# the PNG until wl-copy takes the clipboard, when the process ends.
+# Quibbet on a headless sway. A second launch with the launcher's activation
+# token hands over and ends, and the running one asks the compositor to
+# activate its window with that token. Then the clipboard-survival step: a
+# copy made with Ctrl+C, the window quit with Ctrl+Q, and then wl-paste still
+# reads the PNG until wl-copy takes the clipboard, when the process ends.
 #
 #   run_wayland_clipboard.sh QUIBBET_BINARY OUTPUT_FOLDER
 #
@@ -90,7 +92,8 @@ open(sys.argv[1], "wb").write(png)
 PY
 
 export QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-"$app" "$work/shot.png" >"$out/quibbet.log" 2>&1 &
+# The protocol log shows what the running one asks of the compositor.
+WAYLAND_DEBUG=client "$app" "$work/shot.png" >"$out/quibbet.log" 2>&1 &
 quibbet=$!
 pids+=("$quibbet")
 alive() { kill -0 "$quibbet" 2>/dev/null; }
@@ -98,6 +101,15 @@ alive() { kill -0 "$quibbet" 2>/dev/null; }
 mapped() { swaymsg -t get_tree 2>/dev/null | grep -Eq '"name": "shot\.png[^"]* Quibbet"'; }
 wait_until 60 mapped || fail "no Quibbet window appeared (see $out/quibbet.log)"
 sleep 2
+
+token=quibbet-e2e-activation-token
+status=0
+XDG_ACTIVATION_TOKEN=$token "$app" >"$out/second-launch.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "a second launch ended with status $status (see $out/second-launch.log)"
+activated() { grep -Eq "xdg_activation_v1@[0-9]+\.activate\(\"$token\", wl_surface@[0-9]+\)" "$out/quibbet.log"; }
+wait_until 10 activated || fail "the running Quibbet made no activation request with the launcher's token"
+[ "$(pgrep -c -x "$(basename "$app")" -u "$(id -u)")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
+echo "wayland: a second launch handed over, and the window was activated with its token"
 
 offers_png() { wl-paste --list-types 2>/dev/null | grep -qx 'image/png'; }
 # Each wtype is a new virtual keyboard. A key already down when the window's
