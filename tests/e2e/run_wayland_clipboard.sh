@@ -108,7 +108,7 @@ XDG_ACTIVATION_TOKEN=$token "$app" >"$out/second-launch.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "a second launch ended with status $status (see $out/second-launch.log)"
 activated() { grep -Eq "xdg_activation_v1@[0-9]+\.activate\(\"$token\", wl_surface@[0-9]+\)" "$out/quibbet.log"; }
 wait_until 10 activated || fail "the running Quibbet made no activation request with the launcher's token"
-[ "$(pgrep -c -x "$(basename "$app")" -u "$(id -u)")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
+[ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
 echo "wayland: a second launch handed over, and the window was activated with its token"
 
 offers_png() { wl-paste --list-types 2>/dev/null | grep -qx 'image/png'; }

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# A second launch on X11 under a window manager: Quibbet runs with an image,
+# another program has the focus, and `quibbet` launched from a menu (with the
+# launcher's startup id) hands over, ends with 0 and leaves one Quibbet whose
+# window is the active one; the launcher is told that the launch is over.
+#
+#   run_x11_activation.sh QUIBBET_BINARY OUTPUT_FOLDER
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 QUIBBET_BINARY OUTPUT_FOLDER" >&2
+  exit 2
+fi
+app=$(readlink -f "$1")
+out=$(readlink -m "$2")
+for tool in Xvfb openbox xdotool xmessage xev xprop; do
+  command -v "$tool" >/dev/null || { echo "x11 activation: $tool is missing; scripts/install-deps.sh installs it" >&2; exit 1; }
+done
+[ -x "$app" ] || { echo "x11 activation: no program at $1" >&2; exit 1; }
+
+rm -rf "$out"
+mkdir -p "$out"
+work=$(mktemp -d "${TMPDIR:-/tmp}/quibbet-x11.XXXXXX")
+pids=()
+finish() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap finish EXIT
+fail() {
+  echo "x11 activation: $*" >&2
+  exit 1
+}
+wait_until() { # SECONDS COMMAND...: polls COMMAND until it succeeds
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_STATE_HOME="$HOME/.local/state"
+mkdir -p "$XDG_CONFIG_HOME/Quibbet" "$XDG_STATE_HOME"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+printf '[General]\nanalyticsConsent.v1=false\nnoTrayNoticeShown.v1=true\n' \
+  >"$XDG_CONFIG_HOME/Quibbet/Quibbet.conf"
+
+# A display of our own (the number the server picks), with a window manager.
+Xvfb -displayfd 5 -nolisten tcp -screen 0 1600x1000x24 5>"$work/display" 2>"$out/xvfb.log" &
+pids+=($!)
+wait_until 20 test -s "$work/display" || fail "Xvfb did not start (see $out/xvfb.log)"
+export DISPLAY=":$(cat "$work/display")"
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+pids+=($!)
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 20 managed || fail "openbox did not start (see $out/openbox.log)"
+
+python3 - "$work/shot.png" <<'PY'
+import sys, zlib, struct
+w, h = 120, 80
+raw = b"".join(b"\0" + bytes((30, 120, 200)) * w for _ in range(h))
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
+    + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+PY
+
+export QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+"$app" "$work/shot.png" >"$out/quibbet.log" 2>&1 &
+quibbet=$!
+pids+=("$quibbet")
+window=
+found() { window=$(xdotool search --onlyvisible --name '^shot\.png.* Quibbet$' 2>/dev/null | tail -n 1); [ -n "$window" ]; }
+wait_until 60 found || fail "no Quibbet window appeared (see $out/quibbet.log)"
+
+# Another program takes the focus with a click.
+xmessage -name other "another program" &
+pids+=($!)
+other=
+shown() { other=$(xdotool search --onlyvisible --classname '^other$' 2>/dev/null | tail -n 1); [ -n "$other" ]; }
+wait_until 20 shown || fail "xmessage did not appear"
+xdotool mousemove --window "$other" 10 10 click 1
+focused_other() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$other" ]; }
+wait_until 10 focused_other || fail "the other program did not get the focus"
+
+# What the root window hears: the launcher's startup notification.
+xev -root -event property >"$out/root-events.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+status=0
+DESKTOP_STARTUP_ID="quibbet-e2e-launch_TIME0" "$app" >"$out/second-launch.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "a second launch ended with status $status (see $out/second-launch.log)"
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+wait_until 10 active || fail "the Quibbet window is not the active one after the second launch"
+[ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
+told() { grep -q '_NET_STARTUP_INFO_BEGIN' "$out/root-events.log"; }
+wait_until 10 told || fail "the launcher was not told that the launch is over"
+echo "x11 activation: the second launch handed over and ended; the Quibbet window is active"
