@@ -542,15 +542,9 @@ TEST_F(AppDelegateTest, RequestsFromALaunchWaitForTheEditor) {
 TEST_F(AppDelegateTest, HandOversOpenWhatTheLaunchAskedAndBringTheWindowUp) {
     window = std::make_unique<EditorWindow>(model);
     delegate->configureEditorWindow(window.get());
-    QImage picture(20, 16, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
     HandOver image;
     image.kind = HandOver::Kind::standardInputImage;
-    image.image = png;
+    image.image = test::smallPng(20, 16, Qt::blue);
     delegate->receiveHandOver(image);
     ASSERT_TRUE(test::spinUntil([&] { return delegate->connectedEditor() != nullptr; }));
     EXPECT_TRUE(window->isVisible());

@@ -4,11 +4,9 @@
 #include "app_process.h"
 #include "support/test_support.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,13 +24,7 @@ namespace quibbet {
 namespace {
 
 QByteArray pngBytes() {
-    QImage image(40, 30, QImage::Format_ARGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::smallPng(40, 30, Qt::darkCyan);
 }
 
 class LaunchHandOver : public ::testing::Test {

@@ -36,35 +36,8 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 mkdir -p "$out"
-work=$(mktemp -d "${TMPDIR:-/tmp}/quibbet-wayland.XXXXXX")
-pids=()
-finish() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-  echo "wayland clipboard: $*" >&2
-  exit 1
-}
-
-wait_until() { # SECONDS COMMAND...: polls COMMAND until it succeeds
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
-
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_STATE_HOME="$HOME/.local/state"
-mkdir -p "$XDG_CONFIG_HOME/Quibbet" "$XDG_STATE_HOME"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-# No consent sheet and no tray notice in the way of the keys.
-printf '[General]\nanalyticsConsent.v1=false\nnoTrayNoticeShown.v1=true\n' \
-  >"$XDG_CONFIG_HOME/Quibbet/Quibbet.conf"
+e2e_name="wayland clipboard"
+. "$here/e2e_session.sh"
 
 # A compositor without screens or input devices of the machine.
 export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
@@ -78,18 +51,7 @@ wait_until 20 sway_socket || fail "sway opened no IPC socket (see $out/sway.log)
 SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n 1)
 export SWAYSOCK
 
-# A picture to open.
 "$app" --version >/dev/null
-python3 - "$work/shot.png" <<'PY'
-import sys, zlib, struct
-w, h = 120, 80
-raw = b"".join(b"\0" + bytes((30, 120, 200)) * w for _ in range(h))
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
-    + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
-open(sys.argv[1], "wb").write(png)
-PY
 
 export QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 # The protocol log shows what the running one asks of the compositor.

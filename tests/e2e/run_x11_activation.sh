@@ -13,6 +13,7 @@ if [ $# -ne 2 ]; then
 fi
 app=$(readlink -f "$1")
 out=$(readlink -m "$2")
+here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb openbox xdotool xmessage xev xprop; do
   command -v "$tool" >/dev/null || { echo "x11 activation: $tool is missing; scripts/install-deps.sh installs it" >&2; exit 1; }
 done
@@ -20,32 +21,8 @@ done
 
 rm -rf "$out"
 mkdir -p "$out"
-work=$(mktemp -d "${TMPDIR:-/tmp}/quibbet-x11.XXXXXX")
-pids=()
-finish() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap finish EXIT
-fail() {
-  echo "x11 activation: $*" >&2
-  exit 1
-}
-wait_until() { # SECONDS COMMAND...: polls COMMAND until it succeeds
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
-
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_STATE_HOME="$HOME/.local/state"
-mkdir -p "$XDG_CONFIG_HOME/Quibbet" "$XDG_STATE_HOME"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-printf '[General]\nanalyticsConsent.v1=false\nnoTrayNoticeShown.v1=true\n' \
-  >"$XDG_CONFIG_HOME/Quibbet/Quibbet.conf"
+e2e_name="x11 activation"
+. "$here/e2e_session.sh"
 
 # A display of our own (the number the server picks), with a window manager.
 Xvfb -displayfd 5 -nolisten tcp -screen 0 1600x1000x24 5>"$work/display" 2>"$out/xvfb.log" &
@@ -56,17 +33,6 @@ openbox --sm-disable >"$out/openbox.log" 2>&1 &
 pids+=($!)
 managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_until 20 managed || fail "openbox did not start (see $out/openbox.log)"
-
-python3 - "$work/shot.png" <<'PY'
-import sys, zlib, struct
-w, h = 120, 80
-raw = b"".join(b"\0" + bytes((30, 120, 200)) * w for _ in range(h))
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
-    + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
-open(sys.argv[1], "wb").write(png)
-PY
 
 export QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 "$app" "$work/shot.png" >"$out/quibbet.log" 2>&1 &
