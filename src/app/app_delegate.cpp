@@ -245,10 +245,9 @@ bool AppDelegate::receiveFile(const QString& path, const QStringList& notOpened)
     const QString opened = editor_->openedEditable()
                                ? editor_->statusMessage().value_or(QString())
                                : openedStatusPrefix + QFileInfo(path).fileName();
-    editor_->setStatusMessage(notOpened.isEmpty()
-                                  ? opened
-                                  : opened + notOpenedStatusPrefix +
-                                        notOpened.join(QStringLiteral(", ")));
+    editor_->setStatusMessage(notOpened.isEmpty() ? opened
+                                                  : opened + notOpenedStatusPrefix +
+                                                        notOpened.join(QStringLiteral(", ")));
     bringEditorToFront();
     return true;
 }

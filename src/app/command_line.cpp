@@ -179,8 +179,9 @@ Result parse(const QStringList& arguments, QIODevice& standardInput, qint64 byte
     }
     // Like a launcher handing over several files: the first one opens, and
     // the status names the others.
-    Result result = files.first() == QStringLiteral("-") ? readStandardInput(standardInput, byteLimit)
-                                                         : openFile(files.first());
+    Result result = files.first() == QStringLiteral("-")
+                        ? readStandardInput(standardInput, byteLimit)
+                        : openFile(files.first());
     if (!result.exitStatus) {
         for (const QString& other : files.mid(1)) {
             const QString name = QFileInfo(other).fileName();

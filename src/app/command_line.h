@@ -53,8 +53,8 @@ struct Result {
 };
 
 // `arguments` starts with the program, as QCoreApplication::arguments() does.
-// Only the first FILE opens; the names of the rest are kept for the status. `standardInput` is read (up to `byteLimit`)
-// only for "-".
+// Only the first FILE opens; the names of the rest are kept for the status. `standardInput` is read
+// (up to `byteLimit`) only for "-".
 Result parse(const QStringList& arguments, QIODevice& standardInput,
              qint64 byteLimit = standardInputByteLimit);
 // The same with the process's standard input.

@@ -84,8 +84,7 @@ std::optional<int> statusAfter(SingleInstance::Outcome outcome) {
                    stderr);
         return unreachableStatus;
     case SingleInstance::Outcome::refused:
-        std::fputs("quibbet: the running Quibbet refused what this launch handed over.\n",
-                   stderr);
+        std::fputs("quibbet: the running Quibbet refused what this launch handed over.\n", stderr);
         return CommandLine::usageErrorStatus;
     }
     return std::nullopt;

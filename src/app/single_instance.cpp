@@ -144,7 +144,8 @@ bool writeAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
 }
 
 // One exchange on a connected socket.
-SingleInstance::Outcome exchange(int fd, const QByteArray& message, const QDeadlineTimer& deadline) {
+SingleInstance::Outcome exchange(int fd, const QByteArray& message,
+                                 const QDeadlineTimer& deadline) {
     if (!writeAll(fd, message, deadline)) {
         // Nothing answered before time ran out (or the instance hung up).
         return deadline.hasExpired() ? SingleInstance::Outcome::unreachable
@@ -170,7 +171,7 @@ SingleInstance::Outcome exchange(int fd, const QByteArray& message, const QDeadl
     // Past the answer the instance carries it out once it reads this, even
     // if it is stopped right now.
     return ::send(fd, &confirmation, 1, MSG_NOSIGNAL) == 1 ? SingleInstance::Outcome::accepted
-                                                            : SingleInstance::Outcome::refused;
+                                                           : SingleInstance::Outcome::refused;
 }
 
 // Image bytes in a file of their own for the length of one hand-over: a fresh
@@ -178,8 +179,8 @@ SingleInstance::Outcome exchange(int fd, const QByteArray& message, const QDeadl
 class PrivateImageFile {
 public:
     PrivateImageFile(const QString& besideSocket, const QByteArray& bytes) {
-        QByteArray folderTemplate =
-            QFile::encodeName(QFileInfo(besideSocket).absolutePath() + QStringLiteral("/quibbet-image-XXXXXX"));
+        QByteArray folderTemplate = QFile::encodeName(QFileInfo(besideSocket).absolutePath() +
+                                                      QStringLiteral("/quibbet-image-XXXXXX"));
         if (::mkdtemp(folderTemplate.data()) == nullptr) {
             return;
         }
@@ -193,8 +194,8 @@ public:
         file_ = file;
         qsizetype written = 0;
         while (written < bytes.size()) {
-            const ssize_t n = ::write(fd.get(), bytes.constData() + written,
-                                      size_t(bytes.size() - written));
+            const ssize_t n =
+                ::write(fd.get(), bytes.constData() + written, size_t(bytes.size() - written));
             if (n < 0 && errno == EINTR) {
                 continue;
             }

@@ -46,8 +46,8 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == window_ && event->type() == QEvent::Hide && placed_) {
         remember();
-    } else if (watched == window_->windowHandle() && event->type() == QEvent::Expose &&
-               !placed_ && window_->windowHandle()->isExposed()) {
+    } else if (watched == window_->windowHandle() && event->type() == QEvent::Expose && !placed_ &&
+               window_->windowHandle()->isExposed()) {
         window_->windowHandle()->removeEventFilter(this);
         place();
     }
@@ -67,9 +67,8 @@ void WindowPlacement::place() {
     const std::optional<QRect> saved =
         stored.isValid() ? std::optional<QRect>(stored.toRect()) : std::nullopt;
     const QScreen* screen = window_->screen();
-    const QRect wanted =
-        chooseFrame(saved, frame, screen ? std::optional(screen->availableGeometry()) : std::nullopt,
-                    screens);
+    const QRect wanted = chooseFrame(
+        saved, frame, screen ? std::optional(screen->availableGeometry()) : std::nullopt, screens);
     if (wanted == frame) {
         return;
     }

@@ -549,7 +549,8 @@ TEST_F(AppDelegateTest, HandOversOpenWhatTheLaunchAskedAndBringTheWindowUp) {
     ASSERT_TRUE(test::spinUntil([&] { return delegate->connectedEditor() != nullptr; }));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(model.imageSize(), QSizeF(20, 16));
-    EXPECT_EQ(model.statusMessage(), std::optional<QString>(QStringLiteral("Opened \u00B7 Screenshot.png")));
+    EXPECT_EQ(model.statusMessage(),
+              std::optional<QString>(QStringLiteral("Opened \u00B7 Screenshot.png")));
 
     HandOver files;
     files.kind = HandOver::Kind::file;

@@ -264,8 +264,8 @@ TEST_F(InstalledLaunch, AFileOpenedWhileQuibbetRunsGoesToTheRunningInstance) {
 
     const test::Finished result = launch({image, runtime.filePath(QStringLiteral("second.png"))});
     EXPECT_EQ(result.exitCode, 0) << result.error.toStdString();
-    EXPECT_TRUE(test::waitForLine(*running,
-                                  QStringLiteral("received file %1 not-opened second.png").arg(image)));
+    EXPECT_TRUE(test::waitForLine(
+        *running, QStringLiteral("received file %1 not-opened second.png").arg(image)));
 }
 
 } // namespace

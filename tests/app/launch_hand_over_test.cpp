@@ -45,9 +45,10 @@ protected:
     // The running instance, taking images of at most `imageBytes` (0: the
     // program's own limit).
     test::HelperProcess serve(int count, qint64 imageBytes = 0) {
-        test::HelperProcess server = test::startHelper(
-            {QStringLiteral("serve"), QString(), QString::number(count), QString::number(imageBytes)},
-            environment);
+        test::HelperProcess server =
+            test::startHelper({QStringLiteral("serve"), QString(), QString::number(count),
+                               QString::number(imageBytes)},
+                              environment);
         if (server && !test::waitForLine(*server, QStringLiteral("listening"))) {
             ADD_FAILURE() << "the instance did not start listening";
         }
@@ -144,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .arguments = {"-"},
                    .input = pngBytes(),
                    .received = "received image {png} bytes"},
-        LaunchCase{.name = "Clipboard", .arguments = {"--clipboard"}, .received = "received clipboard"},
+        LaunchCase{
+            .name = "Clipboard", .arguments = {"--clipboard"}, .received = "received clipboard"},
         LaunchCase{.name = "Capture", .arguments = {"--capture"}, .received = "received capture"},
         LaunchCase{.name = "TheLaunchersTokens",
                    .arguments = {},
@@ -215,16 +217,15 @@ TEST_F(LaunchHandOver, AStoppedInstanceIsNotTakenForADeadOne) {
             backlog.emplace(socket);
             ASSERT_TRUE(backlog->isFull());
         }
-        const test::Finished launched =
-            launch({pictures.filePath(QStringLiteral("shot.png"))});
+        const test::Finished launched = launch({pictures.filePath(QStringLiteral("shot.png"))});
         EXPECT_EQ(launched.exitCode, 1) << (fullBacklog ? "full backlog" : "stopped");
         EXPECT_TRUE(launched.error.contains(QStringLiteral("does not answer")))
             << launched.error.toStdString();
         EXPECT_FALSE(launched.error.contains(QStringLiteral("QSocketNotifier")));
         EXPECT_TRUE(QFileInfo::exists(socket));
         // Nor does another would-be instance take over.
-        test::HelperProcess rival =
-            test::startHelper({QStringLiteral("serve"), QString(), QStringLiteral("1")}, environment);
+        test::HelperProcess rival = test::startHelper(
+            {QStringLiteral("serve"), QString(), QStringLiteral("1")}, environment);
         ASSERT_TRUE(rival);
         EXPECT_TRUE(test::waitForLine(*rival, QStringLiteral("refused")));
     }

@@ -460,8 +460,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"FileWithoutPath", framed(body(v2, fileKind))},
         MalformedCase{"ShowWithAPath", framed(body(v2, showKind, field(pathTag, goodPath)))},
         MalformedCase{"UnknownField", framed(body(v2, showKind, field(9, "x")))},
-        MalformedCase{"PathTwice", framed(body(v2, fileKind,
-                                               field(pathTag, goodPath) + field(pathTag, goodPath)))},
+        MalformedCase{
+            "PathTwice",
+            framed(body(v2, fileKind, field(pathTag, goodPath) + field(pathTag, goodPath)))},
         MalformedCase{"FieldCutShort",
                       framed(body(v2, fileKind, field(pathTag, goodPath).chopped(3)))},
         MalformedCase{"TokenWithAControlCharacter",
@@ -470,16 +471,14 @@ INSTANTIATE_TEST_SUITE_P(
                       framed(body(v2, showKind, field(notOpenedTag, "../x.png")))},
         MalformedCase{"Empty", lengthPrefix(0)},
         MalformedCase{"KindOnly", framed(QByteArray(1, char(v2)))},
-        MalformedCase{"NotUtf8",
-                      framed(body(v2, fileKind, field(pathTag, "/\xff\xfe\xc3(x")))},
+        MalformedCase{"NotUtf8", framed(body(v2, fileKind, field(pathTag, "/\xff\xfe\xc3(x")))},
         MalformedCase{"Garbage", QByteArrayLiteral("GET / HTTP/1.1\r\nHost: x\r\n\r\n")},
         MalformedCase{"NulByte",
                       framed(body(v2, fileKind, field(pathTag, QByteArray("/tmp/a\0b.png", 12))))},
         MalformedCase{"ImageFileMissing",
                       framed(body(v2, imageKind, field(pathTag, "/no/such/quibbet/image")))},
-        MalformedCase{"BytesAfterTheMessage",
-                      framed(body(v2, fileKind, field(pathTag, goodPath))) +
-                          QByteArrayLiteral("x")},
+        MalformedCase{"BytesAfterTheMessage", framed(body(v2, fileKind, field(pathTag, goodPath))) +
+                                                  QByteArrayLiteral("x")},
         MalformedCase{"TruncatedPrefix", QByteArrayLiteral("\0\0")},
         MalformedCase{"TruncatedMessage",
                       framed(body(v2, fileKind, field(pathTag, goodPath))).chopped(4)},
@@ -541,8 +540,7 @@ TEST_F(SingleInstanceTest, AnImageTravelsInAPrivateFileThatIsGoneAfterwards) {
         handOver.kind = HandOver::Kind::standardInputImage;
         handOver.image = bytes;
         std::atomic<int> outcome = -1;
-        std::thread sender(
-            [&] { outcome = int(SingleInstance::handOver(name, handOver, 5000)); });
+        std::thread sender([&] { outcome = int(SingleInstance::handOver(name, handOver, 5000)); });
         test::spinUntil([&] { return outcome != -1; }, 10000);
         sender.join();
         return SingleInstance::Outcome(outcome.load());
