@@ -41,6 +41,12 @@ public:
     static constexpr const char* captureRequest = "--capture";
     // How long a connected client may take to finish the exchange.
     static constexpr int defaultClientTimeoutMs = 2000;
+    // The instance's answer to a message it takes, and the launch's
+    // confirmation of it.
+    static constexpr char acceptedReply = '\x01';
+    static constexpr char confirmation = '\x01';
+    // How long a launch waits between tries while the backlog is full.
+    static constexpr int busyRetryMs = 50;
 
     enum class Outcome {
         // The running instance took it.
@@ -101,6 +107,11 @@ Q_SIGNALS:
     void received(const quibbet::HandOver& handOver);
 
 private:
+    // True when the socket file at `fullName` is absent or ours: in a shared
+    // folder another user could have put a socket there to collect our paths.
+    static bool absentOrOwnedByUser(const QString& fullName);
+    static QString fullNameOf(const QString& serverName);
+
     void acceptConnections();
     // Looks at what `socket` delivered so far; `ended` when the client left.
     void receive(QLocalSocket* socket, bool ended);
