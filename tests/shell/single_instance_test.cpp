@@ -170,6 +170,25 @@ TEST_F(SingleInstanceTest, AStaleSocketIsReplacedAndTheNewProcessBecomesTheInsta
     EXPECT_EQ(received.size(), 1);
 }
 
+// A killed instance leaves its socket and its lock; the lock names a process
+// that has gone, so the next launch takes both over.
+TEST_F(SingleInstanceTest, AKilledInstanceIsReplaced) {
+    test::HelperProcess killed =
+        test::startHelper({QStringLiteral("serve"), name, QStringLiteral("1")});
+    ASSERT_TRUE(killed);
+    ASSERT_TRUE(test::waitForLine(*killed, QStringLiteral("listening")));
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(5000));
+    ASSERT_TRUE(QFileInfo::exists(name));
+    ASSERT_TRUE(QFileInfo::exists(name + QStringLiteral(".lock")));
+    EXPECT_EQ(SingleInstance::handOver(name, fileHandOver(image), 2000),
+              SingleInstance::Outcome::noInstance);
+
+    SingleInstance next(name);
+    EXPECT_TRUE(next.listen());
+    EXPECT_FALSE(SingleInstance(name).listen()) << "the new instance holds the lock";
+}
+
 TEST_F(SingleInstanceTest, ALiveInstanceKeepsItsSocket) {
     test::HelperProcess server =
         test::startHelper({QStringLiteral("serve"), name, QStringLiteral("1")});
