@@ -33,4 +33,4 @@ case "${1:-}" in --help | -h | --version) needs_display=0 ;; esac
 if [ "$needs_display" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   fail "no display found (DISPLAY and WAYLAND_DISPLAY are unset); run it inside a desktop session or under xvfb-run"
 fi
-exec "$BUILD_DIR/src/app/quibbet" "${args[@]}"
+exec "$BUILD_DIR/src/shell/quibbet" "${args[@]}"

@@ -5,7 +5,7 @@
 #
 #   scripts/appearance-screenshots.sh BUILD_DIR OUTPUT_DIR [IMAGE]
 #
-# BUILD_DIR is a build with the tests (it has src/app/quibbet and
+# BUILD_DIR is a build with the tests (it has src/shell/quibbet and
 # tests/desktop/fake_settings_portal); IMAGE is opened in the editor.
 set -euo pipefail
 
@@ -16,7 +16,7 @@ fi
 build=$(readlink -f "$1")
 out=$(mkdir -p "$2" && readlink -f "$2")
 image=${3:+$(readlink -f "$3")}
-app="$build/src/app/quibbet"
+app="$build/src/shell/quibbet"
 portal="$build/tests/desktop/fake_settings_portal"
 for needed in "$app" "$portal"; do
   [ -x "$needed" ] || { echo "no program at $needed" >&2; exit 1; }

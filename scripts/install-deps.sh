@@ -8,14 +8,14 @@ PACKAGES=(
   libtsan2
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
-  libgl-dev
+  libgl-dev libxcb1-dev
   nlohmann-json3-dev
   libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libdeflate-dev libpng-dev
   fonts-inter fonts-dejavu-core
-  xvfb xauth xdotool xclip
+  xvfb xauth xdotool xclip x11-utils openbox
   qt6-wayland sway wl-clipboard wtype
   at-spi2-core dbus python3-pyatspi
   pngcheck imagemagick

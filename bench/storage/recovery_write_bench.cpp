@@ -5,10 +5,10 @@
 // thread's own work per document write (the base image already on disk).
 
 #include "../png/bench_images.h"
-#include "app/recovery_session.h"
 #include "editor/editor_model.h"
 #include "editor/editor_prompts.h"
 #include "performance/performance_telemetry.h"
+#include "shell/recovery_session.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -192,7 +192,9 @@ QByteArray XdgAutostartLaunchAtLoginService::entryContents(const QString& execut
     contents += "Type=Application\n";
     contents += "Name=Quibbet\n";
     contents += "Comment=Open Quibbet when you log in\n";
-    contents += "Exec=" + desktopExecArgument(executablePath).toUtf8() + "\n";
+    // At login the window waits behind the tray icon; without a tray the
+    // program opens its window all the same.
+    contents += "Exec=" + desktopExecArgument(executablePath).toUtf8() + " --hidden\n";
     contents += "Icon=quibbet\n";
     contents += "Terminal=false\n";
     contents += "X-GNOME-Autostart-enabled=true\n";

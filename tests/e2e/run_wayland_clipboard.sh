@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The clipboard-survival step on Wayland: Quibbet on a headless sway, a copy
-# made with Ctrl+C, the window quit with Ctrl+Q, and then wl-paste still reads
-# the PNG until wl-copy takes the clipboard, when the process ends.
+# Quibbet on a headless sway. A second launch with the launcher's activation
+# token hands over and ends, and the running one asks the compositor to
+# activate its window with that token. Then the clipboard-survival step: a
+# copy made with Ctrl+C, the window quit with Ctrl+Q, and then wl-paste still
+# reads the PNG until wl-copy takes the clipboard, when the process ends.
 #
 #   run_wayland_clipboard.sh QUIBBET_BINARY OUTPUT_FOLDER
 #
@@ -34,35 +36,8 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 mkdir -p "$out"
-work=$(mktemp -d "${TMPDIR:-/tmp}/quibbet-wayland.XXXXXX")
-pids=()
-finish() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-  echo "wayland clipboard: $*" >&2
-  exit 1
-}
-
-wait_until() { # SECONDS COMMAND...: polls COMMAND until it succeeds
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
-
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_STATE_HOME="$HOME/.local/state"
-mkdir -p "$XDG_CONFIG_HOME/Quibbet" "$XDG_STATE_HOME"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-# No consent sheet and no tray notice in the way of the keys.
-printf '[General]\nanalyticsConsent.v1=false\nnoTrayNoticeShown.v1=true\n' \
-  >"$XDG_CONFIG_HOME/Quibbet/Quibbet.conf"
+e2e_name="wayland clipboard"
+. "$here/e2e_session.sh"
 
 # A compositor without screens or input devices of the machine.
 export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
@@ -76,21 +51,11 @@ wait_until 20 sway_socket || fail "sway opened no IPC socket (see $out/sway.log)
 SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n 1)
 export SWAYSOCK
 
-# A picture to open.
 "$app" --version >/dev/null
-python3 - "$work/shot.png" <<'PY'
-import sys, zlib, struct
-w, h = 120, 80
-raw = b"".join(b"\0" + bytes((30, 120, 200)) * w for _ in range(h))
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
-    + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
-open(sys.argv[1], "wb").write(png)
-PY
 
 export QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-"$app" "$work/shot.png" >"$out/quibbet.log" 2>&1 &
+# The protocol log shows what the running one asks of the compositor.
+WAYLAND_DEBUG=client "$app" "$work/shot.png" >"$out/quibbet.log" 2>&1 &
 quibbet=$!
 pids+=("$quibbet")
 alive() { kill -0 "$quibbet" 2>/dev/null; }
@@ -98,6 +63,15 @@ alive() { kill -0 "$quibbet" 2>/dev/null; }
 mapped() { swaymsg -t get_tree 2>/dev/null | grep -Eq '"name": "shot\.png[^"]* Quibbet"'; }
 wait_until 60 mapped || fail "no Quibbet window appeared (see $out/quibbet.log)"
 sleep 2
+
+token=quibbet-e2e-activation-token
+status=0
+XDG_ACTIVATION_TOKEN=$token "$app" >"$out/second-launch.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "a second launch ended with status $status (see $out/second-launch.log)"
+activated() { grep -Eq "xdg_activation_v1@[0-9]+\.activate\(\"$token\", wl_surface@[0-9]+\)" "$out/quibbet.log"; }
+wait_until 10 activated || fail "the running Quibbet made no activation request with the launcher's token"
+[ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
+echo "wayland: a second launch handed over, and the window was activated with its token"
 
 offers_png() { wl-paste --list-types 2>/dev/null | grep -qx 'image/png'; }
 # Each wtype is a new virtual keyboard. A key already down when the window's

@@ -442,6 +442,41 @@ class Run:
         check(self.canvas_shows(PURPLE), "the canvas lost other.png after the alert")
         log("path 9: empty.png showed the open error and the canvas kept other.png")
 
+    # 10. A plain launch and an image piped in while Quibbet runs: both go
+    # to the running one, which stays the only Quibbet.
+    def plain_and_piped_launches(self):
+        plain = self.launch("plain-launch")
+        status = plain.wait_exit(10)
+        check(status == 0, "a plain quibbet ended with status %s" % status)
+        window_of(self.app)
+        check(self.quibbet_processes() == [self.app.pid],
+              "after a plain launch these Quibbets run: %s" % self.quibbet_processes())
+        with open(self.shot, "rb") as image:
+            piped = subprocess.run([self.binary, "-"], stdin=image, capture_output=True,
+                                   text=True, timeout=30)
+        check(piped.returncode == 0,
+              "cat shot.png | quibbet - ended with %s: %r" % (piped.returncode, piped.stderr))
+        wait_control(self.app.pid, "filler", "Opened \u00b7 Screenshot.png", timeout=15)
+        wait_for("the piped image on the canvas", lambda: not self.canvas_shows(PURPLE), 10)
+        self.shots.take("piped-in")
+        check(self.quibbet_processes() == [self.app.pid],
+              "after a piped launch these Quibbets run: %s" % self.quibbet_processes())
+        log("path 10: a plain launch and a piped image went to the running Quibbet, "
+            "which is the only one")
+
+    def quibbet_processes(self):
+        """The processes running this build's quibbet."""
+        binary = os.path.realpath(self.binary)
+        found = []
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    if os.path.realpath("/proc/%s/exe" % entry) == binary:
+                        found.append(int(entry))
+                except OSError:
+                    pass
+        return sorted(found)
+
     # 8. Quitting with unsaved work asks first.
     def quit(self):
         self.choose_tool("Arrow")
@@ -472,6 +507,7 @@ class Run:
         self.save()
         self.second_instance()
         self.bad_input()
+        self.plain_and_piped_launches()
         screenshot_path.capture_through_portal(self)
         screenshot_path.capture_without_portal(self)
         clipboard_path.paste_then_copy(self, focus_window)

@@ -178,7 +178,8 @@ TEST_F(XdgAutostartTest, RegisterAndUnregisterRoundTrip) {
     EXPECT_EQ(autostart.status(), Status::enabled);
     const QByteArray written = readFile(autostart.entryPath());
     EXPECT_TRUE(written.startsWith("[Desktop Entry]\n"));
-    EXPECT_TRUE(written.contains("\nExec=" + desktopExecArgument(executable).toUtf8() + "\n"))
+    EXPECT_TRUE(
+        written.contains("\nExec=" + desktopExecArgument(executable).toUtf8() + " --hidden\n"))
         << written.constData();
     EXPECT_FALSE(written.contains('%')); // no file argument
     // Nothing but the entry is left behind (no temporary file).
@@ -207,7 +208,7 @@ TEST_F(XdgAutostartTest, TheEntryStartsTheInstalledCommandWhenThatIsWhatRuns) {
         QByteArray exec;
     };
     const Case cases[] = {
-        {"running installed", true, false, "Exec=\"quibbet\"\n"},
+        {"running installed", true, false, "Exec=\"quibbet\" --hidden\n"},
         {"running from a build folder", false, true, ""},
         {"nothing installed", false, false, ""},
     };
@@ -221,7 +222,8 @@ TEST_F(XdgAutostartTest, TheEntryStartsTheInstalledCommandWhenThatIsWhatRuns) {
         autostart.registerItem();
         const QByteArray written = readFile(autostart.entryPath());
         const QByteArray exec =
-            c.exec.isEmpty() ? "Exec=" + desktopExecArgument(executable).toUtf8() + "\n" : c.exec;
+            c.exec.isEmpty() ? "Exec=" + desktopExecArgument(executable).toUtf8() + " --hidden\n"
+                             : c.exec;
         EXPECT_TRUE(written.contains("\n" + exec)) << written.constData();
         EXPECT_EQ(autostart.status(), Status::enabled);
     }

@@ -1,7 +1,9 @@
 #include "support/test_support.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QThread>
 #include <QtEndian>
 
@@ -44,6 +46,16 @@ quint32 pngCrc32(const QByteArray& bytes) {
 
 QByteArray pngChunk(const QByteArray& type, const QByteArray& body) {
     return bigEndian32(quint32(body.size())) + type + body + bigEndian32(pngCrc32(type + body));
+}
+
+QByteArray smallPng(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace quibbet::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -20,5 +21,8 @@ QString sourceDir();
 QByteArray bigEndian32(quint32 value);
 quint32 pngCrc32(const QByteArray& bytes);
 QByteArray pngChunk(const QByteArray& type, const QByteArray& body);
+// A real PNG of the given size, so readers that decode it have something to
+// decode.
+QByteArray smallPng(int width = 3, int height = 2, QColor colour = Qt::red);
 
 } // namespace quibbet::test

@@ -1,0 +1,94 @@
+#include "shell/editable_saves.h"
+
+#include "editor/editor_model.h"
+#include "settings/privacy_preferences.h"
+#include "shell/app_logging.h"
+
+#include <QFileInfo>
+
+namespace quibbet {
+
+EditableSaves::EditableSaves(Options options)
+    : options_(std::move(options)), library_(options_.folder) {
+    if (!options_.keepCopies) {
+        options_.keepCopies = [] { return PrivacyPreferences::shared().keepsEditableCopies(); };
+    }
+}
+
+EditableSaves::~EditableSaves() {
+    queue_.sync();
+}
+
+std::function<std::optional<StoredCanvas>(const QString&)> EditableSaves::lookup() {
+    return [this](const QString& path) -> std::optional<StoredCanvas> {
+        // A save a moment ago may still be on its way into the library.
+        queue_.sync();
+        std::optional<DocumentFolder::Loaded> loaded = library_.documentForFile(path);
+        if (!loaded) {
+            return std::nullopt;
+        }
+        return StoredCanvas{std::move(loaded->image), std::move(loaded->document.canvas),
+                            std::move(loaded->document.sourceURL)};
+    };
+}
+
+void EditableSaves::follow(EditorModel& model) {
+    connect(
+        &model, &EditorModel::canvasSaved, this,
+        [this, &model](const QByteArray& png, const QString& path) { record(model, png, path); });
+}
+
+void EditableSaves::record(EditorModel& model, const QByteArray& png, const QString& path) {
+    if (!options_.keepCopies()) {
+        return;
+    }
+    // The records are snapshotted here; the image is shared, never copied.
+    EditableDocument document{model.snapshot(), model.sourceURL()};
+    QImage image = model.image();
+    queue_.async([this, png, path, document = std::move(document), image = std::move(image)] {
+        try {
+            library_.record(png, path, document, image);
+        } catch (const DocumentFormatError& error) {
+            qCWarning(appLoggingCategory) << "Could not keep an editable copy:" << error.message();
+        }
+    });
+}
+
+std::vector<DocumentLibrary::Entry> EditableSaves::recent(int count) {
+    queue_.sync();
+    return library_.recent(count);
+}
+
+bool EditableSaves::openRecent(EditorModel& model, const QString& key) {
+    queue_.sync();
+    if (!model.confirmDiscardIfNeeded(EditorModel::tr(EditorModel::openAnotherImageMessage))) {
+        return false;
+    }
+    std::optional<DocumentFolder::Loaded> loaded = library_.document(key);
+    if (!loaded) {
+        library_.remove(key);
+        model.setStatusMessage(tr(goneMessage));
+        return false;
+    }
+    QString name;
+    for (const DocumentLibrary::Entry& entry : library_.recent(-1)) {
+        if (entry.key == key) {
+            name = QFileInfo(entry.savedPath).fileName();
+        }
+    }
+    model.loadDocument(std::move(loaded->image), loaded->document.canvas,
+                       std::move(loaded->document.sourceURL), false);
+    model.setStatusMessage(tr("Opened · %1 (editable)").arg(name));
+    return true;
+}
+
+void EditableSaves::deleteAll() {
+    queue_.sync();
+    library_.removeAll();
+}
+
+void EditableSaves::flush() {
+    queue_.sync();
+}
+
+} // namespace quibbet

@@ -1,0 +1,273 @@
+#include "desktop/desktop_appearance.h"
+#include "editor/dialog_editor_prompts.h"
+#include "editor/editor_model.h"
+#include "platform/build_info.h"
+#include "settings/privacy_preferences.h"
+#include "shell/app_delegate.h"
+#include "shell/app_translations.h"
+#include "shell/clipboard_keeper.h"
+#include "shell/command_line.h"
+#include "shell/editable_saves.h"
+#include "shell/follow_desktop.h"
+#include "shell/recovery_session.h"
+#include "shell/single_instance.h"
+#include "shell/termination_signals.h"
+#include "shell/window_activation.h"
+#include "stickers/sticker_catalog.h"
+#include "window/editor_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+#include <QSessionManager>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+using namespace quibbet;
+
+namespace {
+constexpr int handOverTimeoutMs = 3000;
+// Exit status when a running Quibbet holds the socket but does not answer.
+constexpr int unreachableStatus = 1;
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
+
+// What this launch asks of a running Quibbet.
+HandOver handOverFor(const CommandLine::Result& parsed) {
+    HandOver handOver;
+    if (parsed.file) {
+        handOver.kind = HandOver::Kind::file;
+        handOver.path = *parsed.file;
+    } else if (parsed.standardInputImage) {
+        handOver.kind = HandOver::Kind::standardInputImage;
+        handOver.image = *parsed.standardInputImage;
+    } else if (parsed.clipboard) {
+        handOver.kind = HandOver::Kind::clipboard;
+    } else if (parsed.capture) {
+        handOver.kind = HandOver::Kind::capture;
+    }
+    for (const QString& name : parsed.notOpened) {
+        if (handOver.notOpened.size() < HandOver::maximumNotOpened &&
+            name.toUtf8().size() <= HandOver::maximumNameBytes) {
+            handOver.notOpened << name;
+        }
+    }
+    const ActivationTokens tokens = ActivationTokens::fromEnvironment();
+    handOver.activationToken = tokens.activationToken;
+    handOver.startupId = tokens.startupId;
+    return handOver;
+}
+
+// The exit status once a running Quibbet was asked; absent when none runs
+// and this launch goes on to become it.
+std::optional<int> statusAfter(SingleInstance::Outcome outcome) {
+    switch (outcome) {
+    case SingleInstance::Outcome::accepted:
+        return 0;
+    case SingleInstance::Outcome::noInstance:
+        return std::nullopt;
+    case SingleInstance::Outcome::unreachable:
+        // Opening a window of our own would leave two, and the busy one may
+        // still take the socket's queued launches later.
+        std::fputs("quibbet: the running Quibbet does not answer; try again in a moment.\n",
+                   stderr);
+        return unreachableStatus;
+    case SingleInstance::Outcome::refused:
+        std::fputs("quibbet: the running Quibbet refused what this launch handed over.\n", stderr);
+        return CommandLine::usageErrorStatus;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // The command line is read before any window system is touched, so
+    // --help, --version and a wrong path work without a display.
+    const CommandLine::Result parsed = CommandLine::parse(argumentsOf(argc, argv));
+    CommandLine::print(parsed);
+    if (parsed.exitStatus) {
+        return *parsed.exitStatus;
+    }
+    // A running Quibbet takes what this launch was asked for (a plain launch
+    // shows its window) and this launch ends. At login it is left as it is.
+    const HandOver handOver = handOverFor(parsed);
+    if (parsed.hidden) {
+        if (SingleInstance::isRunning(SingleInstance::defaultServerName())) {
+            return 0;
+        }
+    } else if (const std::optional<int> status =
+                   statusAfter(SingleInstance::handOver(handOver, handOverTimeoutMs))) {
+        return *status;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quibbet"));
+    QApplication::setApplicationName(QStringLiteral("Quibbet"));
+    QApplication::setApplicationVersion(QString::fromUtf8(build::version));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quibbet"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quibbet")));
+    AppTranslations::install();
+    // Asked before the interface sets a palette of its own, so that without
+    // a portal the platform theme's palette can still say dark or light.
+    DesktopAppearance desktop;
+    // Every window (editor, settings, dialogs) draws in the interface's own
+    // palette, with a style that follows it.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    followDesktop(desktop);
+
+    SingleInstance instance;
+    if (!instance.listen() && !parsed.hidden) {
+        // Another launch became the instance a moment ago; it takes the file.
+        if (const std::optional<int> status =
+                statusAfter(SingleInstance::handOver(handOver, handOverTimeoutMs))) {
+            return *status;
+        }
+    }
+
+    auto prompts = std::make_shared<DialogEditorPrompts>();
+    EditableSaves editableSaves({});
+    EditorServices services;
+    services.prompts = prompts;
+    services.storedCanvasForFile = editableSaves.lookup();
+    EditorModel model(std::move(services));
+    editableSaves.follow(model);
+    PrivacyPreferences::shared().deleteEditableCopies = [&editableSaves] {
+        editableSaves.deleteAll();
+    };
+
+    AppDelegate::Options options;
+    options.builtInEndpoint = build::analyticsEndpoint;
+    AppDelegate delegate(model, std::move(options));
+    delegate.applicationDidFinishLaunching();
+    // Quitting while the clipboard holds our copy leaves the process running
+    // without a window until another program takes the clipboard.
+    ClipboardKeeper keeper;
+    QObject::connect(
+        &delegate, &AppDelegate::terminate, &app,
+        [&keeper, &model, &delegate, &instance] {
+            if (QGuiApplication::clipboard()->ownsClipboard()) {
+                model.purgeCanvas();
+            }
+            if (!keeper.keepServing()) {
+                QCoreApplication::quit();
+                return;
+            }
+            // The quit wait stopped taking hand-overs; serving the clipboard,
+            // the process is the running instance again, so a launch brings
+            // its window back instead of starting a second process.
+            instance.listen();
+            // Quit as far as the user can tell: no window and no tray icon.
+            if (QSystemTrayIcon* tray = delegate.trayIcon()) {
+                tray->hide();
+            }
+        },
+        Qt::QueuedConnection);
+    QObject::connect(&keeper, &ClipboardKeeper::finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // A launch while the process only serves the clipboard brings a fresh
+    // window back; connected first, so it runs before the launch's request.
+    const auto resume = [&keeper, &delegate] {
+        if (keeper.isServing()) {
+            keeper.stop();
+            delegate.resumeAfterQuit();
+        }
+    };
+    QObject::connect(&instance, &SingleInstance::received, &delegate, resume);
+    QObject::connect(&instance, &SingleInstance::received, &delegate,
+                     &AppDelegate::receiveHandOver);
+
+    // Unsaved work outlives a crash, a kill and the end of the session: the
+    // recovery copy follows the document, and a signal or the session
+    // manager's request writes it at once and ends without a question.
+    RecoverySession recovery(model, {});
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, [&](int) {
+        recovery.writeFinalCopy();
+        QCoreApplication::exit(0);
+    });
+    // The session ends: the copy is written, and neither closing nor quitting
+    // asks or clears it. A logout that is then cancelled keeps the copy
+    // following the work, and the next start offers it.
+    bool sessionEnding = false;
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&](QSessionManager&) {
+        recovery.writeNow();
+        sessionEnding = true;
+        delegate.endSessionWithoutAsking();
+    });
+    // Any other way out was agreed to (saved, nothing to lose, or discarded).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] {
+        if (sessionEnding) {
+            recovery.writeFinalCopy();
+        } else {
+            recovery.endWithoutCopy();
+        }
+    });
+    QObject::connect(&delegate, &AppDelegate::quitWaitStarted, &instance,
+                     &SingleInstance::stopListening);
+    recovery.offerRestore();
+
+    EditorWindow window(
+        model,
+        {.openSettings = [&delegate] { delegate.openSettings(); },
+         .quit = [&delegate] { delegate.requestQuit(); },
+         .openPrivacyPolicy = [] { desktopUrlOpener()(PrivacyPreferences::policyURL()); },
+         .uptime = nullptr,
+         .newFromClipboard = [&delegate] { delegate.openFromClipboard(); },
+         .newScreenshot = [&delegate] { delegate.takeScreenshot(); },
+         .fillOpenRecent =
+             [&](QMenu* menu) {
+                 menu->clear();
+                 const auto entries = editableSaves.recent();
+                 for (const DocumentLibrary::Entry& entry : entries) {
+                     QAction* item = menu->addAction(QIcon(QPixmap::fromImage(entry.thumbnail)),
+                                                     QFileInfo(entry.savedPath).fileName());
+                     item->setToolTip(entry.savedPath);
+                     const QString key = entry.key;
+                     QObject::connect(item, &QAction::triggered, &model,
+                                      [&, key] { editableSaves.openRecent(model, key); });
+                 }
+                 if (entries.empty()) {
+                     menu->addAction(QCoreApplication::translate("quibbet::QuibbetCommands",
+                                                                 "No Saved Documents"))
+                         ->setEnabled(false);
+                 }
+             }});
+    prompts->setParentWindow(&window);
+    delegate.configureEditorWindow(&window);
+    if (parsed.file) {
+        // Kept until the window's content is up, then opened.
+        delegate.receiveFile(*parsed.file, parsed.notOpened);
+    }
+    // At login, with a tray icon to reach it by, the window waits for the
+    // person to ask for it.
+    if (!(parsed.hidden && delegate.trayIcon())) {
+        window.show();
+    }
+    if (parsed.clipboard) {
+        delegate.openFromClipboard();
+    } else if (parsed.capture) {
+        delegate.takeScreenshot();
+    }
+    if (parsed.standardInputImage) {
+        const QByteArray bytes = *parsed.standardInputImage;
+        QTimer::singleShot(0, &model, [&model, bytes] {
+            model.openDroppedImage(bytes, QString::fromUtf8(CommandLine::standardInputImageName));
+        });
+    }
+    // Decode the sticker artwork once the window is up and the loop is idle,
+    // so the first sticker command does not wait for it.
+    QTimer::singleShot(0, &app, [] { StickerCatalog::warmUp(); });
+    return QApplication::exec();
+}
