@@ -365,6 +365,10 @@
         <source>Taking screenshots needs xdg-desktop-portal.</source>
         <translation>Für Bildschirmfotos wird xdg-desktop-portal benötigt.</translation>
     </message>
+    <message>
+        <source> · Not opened: </source>
+        <translation> · Nicht geöffnet: </translation>
+    </message>
 </context>
 <context>
     <name>quibbet::CanvasNotePanel</name>

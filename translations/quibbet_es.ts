@@ -365,6 +365,10 @@
         <source>Taking screenshots needs xdg-desktop-portal.</source>
         <translation>Para hacer capturas de pantalla se necesita xdg-desktop-portal.</translation>
     </message>
+    <message>
+        <source> · Not opened: </source>
+        <translation> · No abiertos: </translation>
+    </message>
 </context>
 <context>
     <name>quibbet::CanvasNotePanel</name>

@@ -365,6 +365,10 @@
         <source>Taking screenshots needs xdg-desktop-portal.</source>
         <translation>Les captures d’écran nécessitent xdg-desktop-portal.</translation>
     </message>
+    <message>
+        <source> · Not opened: </source>
+        <translation> · Non ouverts : </translation>
+    </message>
 </context>
 <context>
     <name>quibbet::CanvasNotePanel</name>

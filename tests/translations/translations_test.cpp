@@ -1,14 +1,14 @@
-#include "app/app_translations.h"
-#include "app/editor_output_buttons.h"
-#include "app/editor_tool_button.h"
-#include "app/editor_view.h"
-#include "app/editor_window.h"
-#include "app/editor_window_fixture.h"
-#include "app/quibbet_commands.h"
 #include "document/annotation_tool.h"
 #include "document/enum_values.h"
 #include "editor/editor_model.h"
+#include "shell/app_translations.h"
 #include "ui/quibbet_brand.h"
+#include "window/editor_output_buttons.h"
+#include "window/editor_tool_button.h"
+#include "window/editor_view.h"
+#include "window/editor_window.h"
+#include "window/editor_window_fixture.h"
+#include "window/quibbet_commands.h"
 
 #include <QApplication>
 #include <QCoreApplication>
