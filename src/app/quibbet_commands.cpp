@@ -20,13 +20,14 @@
 namespace quibbet {
 
 namespace {
-// Mnemonics use letters no tool takes with Alt (x a l b t s c k), so Alt+T
-// chooses the text tool instead of opening a menu.
+// Mnemonics use letters no tool takes with Alt (x a l b t s c k n h p r), so
+// Alt+T chooses the text tool instead of opening a menu. Every letter of
+// "Help" belongs to a tool, so that menu has no mnemonic.
 constexpr const char* fileTitle = "&File";
 constexpr const char* editTitle = "&Edit";
 constexpr const char* viewTitle = "&View";
 constexpr const char* toolsTitle = "T&ools";
-constexpr const char* helpTitle = "&Help";
+constexpr const char* helpTitle = "Help";
 
 AnnotationTool toolAt(int index) {
     return EnumValues<AnnotationTool>::entries.at(std::size_t(index)).first;

@@ -100,6 +100,9 @@ void AnnotationCanvasView::draw(QPainter& painter) {
         if (draft_) {
             drawDraft(painter, *draft_);
         }
+        if (const std::optional<QRectF>& crop = model_->cropSelection()) {
+            drawCropSelection(painter, *crop);
+        }
     }
     painter.restore();
     reportDraw(start);
@@ -293,7 +296,8 @@ void AnnotationCanvasView::drawSelectionChrome(QPainter& painter, const Annotati
     const std::array<QPointF, 8> points = CanvasHitTest::handlePoints(box);
     for (std::size_t i = 0; i < ResizeHandles::allCases.size(); ++i) {
         const ResizeHandle handle = ResizeHandles::allCases[i];
-        if (s.kind == AnnotationKind::sticker && !isCorner(handle)) {
+        if ((s.kind == AnnotationKind::sticker || s.kind == AnnotationKind::step) &&
+            !isCorner(handle)) {
             continue;
         }
         const bool darkEdge = s.kind == AnnotationKind::text && !isCorner(handle);
@@ -317,6 +321,29 @@ void AnnotationCanvasView::drawDraft(QPainter& painter, const Annotation& draft)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(dashedChromePen(1.5));
     painter.drawRect(box);
+    painter.restore();
+}
+
+void AnnotationCanvasView::drawCropSelection(QPainter& painter, const QRectF& crop) {
+    const QRectF canvas = viewport_.imageRect();
+    const QRectF box = viewport_.imageToView(crop.normalized());
+    painter.save();
+    QPainterPath outside;
+    outside.setFillRule(Qt::OddEvenFill);
+    outside.addRect(canvas);
+    outside.addRect(box);
+    painter.fillPath(outside, QColor(0, 0, 0, 110));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(chromePen(QColor(Qt::white), 1));
+    painter.drawRect(box);
+    painter.setPen(dashedChromePen(1.5));
+    painter.drawRect(box);
+    const QColor blue = CanvasStyle::systemBlue();
+    for (const QPointF point : CanvasHitTest::handlePoints(box)) {
+        painter.setBrush(QColor(Qt::white));
+        painter.setPen(chromePen(blue, 1.4));
+        painter.drawEllipse(QRectF(point - QPointF(4, 4), QSizeF(8, 8)));
+    }
     painter.restore();
 }
 

@@ -19,6 +19,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+#include <span>
 
 namespace quibbet {
 
@@ -129,6 +133,21 @@ ToolSettingsControls::ToolSettingsControls(EditorModel* model, QWidget* parent)
         break;
     case AnnotationTool::sticker:
         buildStickerControls();
+        break;
+    case AnnotationTool::step:
+        buildStepSize();
+        buildColourPalette();
+        break;
+    case AnnotationTool::highlighter:
+        buildHighlighterWidth();
+        buildColourPalette();
+        break;
+    case AnnotationTool::pen:
+        buildStrokeWidth();
+        buildColourPalette();
+        break;
+    case AnnotationTool::crop:
+        buildCropControls();
         break;
     }
     refresh();
@@ -265,6 +284,8 @@ void ToolSettingsControls::buildStrokeWidth() {
             return model.defaultArrowWidth();
         case AnnotationTool::line:
             return model.defaultLineWidth();
+        case AnnotationTool::pen:
+            return model.defaultPenWidth();
         default:
             return model.defaultStrokeWidth();
         }
@@ -285,6 +306,9 @@ void ToolSettingsControls::buildStrokeWidth() {
             break;
         case AnnotationTool::line:
             model->setDefaultLineWidth(width);
+            break;
+        case AnnotationTool::pen:
+            model->setDefaultPenWidth(width);
             break;
         default:
             model->setDefaultStrokeWidth(width);
@@ -310,11 +334,89 @@ void ToolSettingsControls::buildColourPalette() {
                 model->chooseAnnotationColour(colour, tool);
             }
         },
-        this);
+        this,
+        tool == AnnotationTool::highlighter
+            ? std::span<const ToolbarPaletteSwatch>(ToolbarPaletteSwatch::highlighter())
+            : std::span<const ToolbarPaletteSwatch>(ToolbarPaletteSwatch::all()));
     addControl(palette, [this, palette, tool] {
         const std::optional<Annotation> a = edited();
         palette->setSelected(a ? a->color : model_->defaultColor(tool));
     });
+}
+
+void ToolSettingsControls::buildStepSize() {
+    auto* size = new ToolbarPixelsControl(
+        ToolbarSliderConfiguration::pixels(QStringLiteral("Size"), stepSizeRange, 48,
+                                           QStringLiteral("step-size-slider"),
+                                           QStringLiteral("Exact step size in whole pixels")),
+        this);
+    const ToolSettingsTarget target = target_;
+    size->set = [target](double side) {
+        if (target.editsSelection()) {
+            // The circle grows or shrinks about its centre.
+            target.update([side](Annotation& a) {
+                const QPointF centre = a.rect.normalized().center();
+                a.rect = QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side);
+            });
+        } else if (EditorModel* model = target.model()) {
+            model->setDefaultStepSize(side);
+        }
+    };
+    size->begin = [target] { target.begin(); };
+    size->end = [target] { target.end(); };
+    size->cancel = [target] { target.cancel(); };
+    addControl(size, [this, size] {
+        const std::optional<Annotation> a = edited();
+        size->setValue(a ? std::round(std::abs(a->rect.width())) : model_->defaultStepSize());
+    });
+}
+
+void ToolSettingsControls::buildHighlighterWidth() {
+    auto* width = new ToolbarPixelsControl(
+        ToolbarSliderConfiguration::pixels(
+            QStringLiteral("Width"), highlighterWidthRange, 24,
+            QStringLiteral("highlighter-width-slider"),
+            QStringLiteral("Exact highlighter width in whole pixels")),
+        this);
+    const ToolSettingsTarget target = target_;
+    width->set = [target](double w) {
+        if (target.editsSelection()) {
+            target.update([w](Annotation& a) {
+                a.strokeWidth = w;
+                a.rect = AnnotationGeometry::paintedBounds(a);
+            });
+        } else if (EditorModel* model = target.model()) {
+            model->setDefaultHighlighterWidth(w);
+        }
+    };
+    width->begin = [target] { target.begin(); };
+    width->end = [target] { target.end(); };
+    width->cancel = [target] { target.cancel(); };
+    addControl(width, [this, width] {
+        const std::optional<Annotation> a = edited();
+        width->setValue(a ? a->strokeWidth : model_->defaultHighlighterWidth());
+    });
+}
+
+void ToolSettingsControls::buildCropControls() {
+    using namespace QuibbetBrand;
+    auto* hint = new QLabel(
+        QStringLiteral("Drag over the image and adjust the handles. Escape cancels."), this);
+    hint->setObjectName(QStringLiteral("cropHint"));
+    hint->setFont(interfaceFont(12));
+    followTheme(hint, QPalette::WindowText, [] { return Theme::textSecondary.color(); });
+    addControl(hint, nullptr);
+    auto* crop = new QPushButton(QStringLiteral("Crop"), this);
+    crop->setObjectName(QStringLiteral("cropApply"));
+    crop->setAccessibleName(QStringLiteral("Crop"));
+    crop->setToolTip(QStringLiteral("Cut the canvas to the rectangle \u00B7 Enter"));
+    crop->setFocusPolicy(Qt::TabFocus);
+    connect(crop, &QPushButton::clicked, this, [model = QPointer<EditorModel>(model_)] {
+        if (model) {
+            model->applyCrop();
+        }
+    });
+    addControl(crop, [this, crop] { crop->setEnabled(model_->cropSelection().has_value()); });
 }
 
 void ToolSettingsControls::buildBlurStrength() {

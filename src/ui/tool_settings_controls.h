@@ -2,6 +2,7 @@
 
 #include "document/annotation.h"
 #include "document/annotation_tool.h"
+#include "document/value_scales.h"
 
 #include "editor/editor_model.h"
 
@@ -77,6 +78,9 @@ public:
     static QString stickerCaption(const StickerAsset& asset);
 
     static constexpr int spacing = 12;
+    // Step diameters and highlighter widths the sliders offer, canvas pixels.
+    static constexpr ClosedRange stepSizeRange{16, 160};
+    static constexpr ClosedRange highlighterWidthRange{6, 80};
 
 private:
     void addControl(QWidget* control, std::function<void()> refresh);
@@ -89,6 +93,9 @@ private:
     void buildStrokeWidth();
     void buildColourPalette();
     void buildBlurStrength();
+    void buildStepSize();
+    void buildHighlighterWidth();
+    void buildCropControls();
     // In tool_settings_text_controls.cpp.
     void buildTextControls();
     void buildTextBoxOptions();

@@ -76,7 +76,9 @@ ToolSettingsRow::ToolSettingsRow(EditorModel* model, QWidget* parent)
         &EditorModel::defaultLinePatternChanged,    &EditorModel::defaultStrokeWidthChanged,
         &EditorModel::defaultBlurRadiusChanged,     &EditorModel::defaultArrowPathStyleChanged,
         &EditorModel::defaultTextAppearanceChanged, &EditorModel::defaultFontSizeChanged,
-        &EditorModel::historyRevisionChanged,
+        &EditorModel::historyRevisionChanged,       &EditorModel::defaultPenWidthChanged,
+        &EditorModel::defaultHighlighterWidthChanged, &EditorModel::defaultStepSizeChanged,
+        &EditorModel::cropSelectionChanged,
     };
     for (const auto signal : observed) {
         connect(model, signal, this, &ToolSettingsRow::synchronize);
