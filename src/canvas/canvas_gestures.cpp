@@ -171,7 +171,9 @@ Annotation dragged(const Annotation& draft, QPointF from, QPointF to) {
         if (draft.arrowPathStyle == ArrowPathStyle::quadratic) {
             result.arrowControlPoint = AnnotationGeometry::initialControl(draft.start, to);
         }
-        result.rect = QRectF(draft.start, to).normalized();
+        result.rect = draft.kind == AnnotationKind::highlighter
+                          ? AnnotationGeometry::paintedBounds(result)
+                          : QRectF(draft.start, to).normalized();
         return result;
     }
     result.rect = AnnotationGeometry::shapeRect(from, to);

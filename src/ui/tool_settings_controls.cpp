@@ -273,55 +273,68 @@ void ToolSettingsControls::buildLinePatterns() {
     });
 }
 
+void ToolSettingsControls::addScaleControl(ToolbarCaptionedSliderControl* control,
+                                           ScaleBinding binding) {
+    const ToolSettingsTarget target = target_;
+    control->set = [target, apply = binding.apply, setDefault = binding.setDefault](double v) {
+        if (target.editsSelection()) {
+            target.update([&](Annotation& a) {
+                apply(a, v);
+                // Kinds whose box is what they paint follow the new width.
+                if (a.kind == AnnotationKind::pen || a.kind == AnnotationKind::highlighter) {
+                    a.rect = AnnotationGeometry::paintedBounds(a);
+                }
+            });
+        } else if (EditorModel* model = target.model()) {
+            setDefault(*model, v);
+        }
+    };
+    control->begin = [target] { target.begin(); };
+    control->end = [target] { target.end(); };
+    control->cancel = [target] { target.cancel(); };
+    addControl(control, [this, control, read = binding.read, readDefault = binding.readDefault] {
+        const std::optional<Annotation> a = edited();
+        control->setValue(a ? read(*a) : readDefault(*model_));
+    });
+}
+
 void ToolSettingsControls::buildStrokeWidth() {
     const AnnotationTool tool = tool_;
     const bool wide = tool == AnnotationTool::arrow || tool == AnnotationTool::line;
-    auto* stroke = new ToolbarStrokeControl(wide ? 9 : 6, this);
     // The default each tool draws with; a selection carries its own width.
-    auto defaultWidth = [tool](const EditorModel& model) {
-        switch (tool) {
-        case AnnotationTool::arrow:
-            return model.defaultArrowWidth();
-        case AnnotationTool::line:
-            return model.defaultLineWidth();
-        case AnnotationTool::pen:
-            return model.defaultPenWidth();
-        default:
-            return model.defaultStrokeWidth();
-        }
-    };
-    const ToolSettingsTarget target = target_;
-    stroke->set = [target, tool](double width) {
-        if (target.editsSelection()) {
-            target.update([width](Annotation& a) { a.strokeWidth = width; });
-            return;
-        }
-        EditorModel* model = target.model();
-        if (model == nullptr) {
-            return;
-        }
-        switch (tool) {
-        case AnnotationTool::arrow:
-            model->setDefaultArrowWidth(width);
-            break;
-        case AnnotationTool::line:
-            model->setDefaultLineWidth(width);
-            break;
-        case AnnotationTool::pen:
-            model->setDefaultPenWidth(width);
-            break;
-        default:
-            model->setDefaultStrokeWidth(width);
-            break;
-        }
-    };
-    stroke->begin = [target] { target.begin(); };
-    stroke->end = [target] { target.end(); };
-    stroke->cancel = [target] { target.cancel(); };
-    addControl(stroke, [this, stroke, defaultWidth] {
-        const std::optional<Annotation> a = edited();
-        stroke->setValue(a ? a->strokeWidth : defaultWidth(*model_));
-    });
+    addScaleControl(new ToolbarStrokeControl(wide ? 9 : 6, this),
+                    {.apply = [](Annotation& a, double width) { a.strokeWidth = width; },
+                     .read = [](const Annotation& a) { return a.strokeWidth; },
+                     .setDefault =
+                         [tool](EditorModel& model, double width) {
+                             switch (tool) {
+                             case AnnotationTool::arrow:
+                                 model.setDefaultArrowWidth(width);
+                                 break;
+                             case AnnotationTool::line:
+                                 model.setDefaultLineWidth(width);
+                                 break;
+                             case AnnotationTool::pen:
+                                 model.setDefaultPenWidth(width);
+                                 break;
+                             default:
+                                 model.setDefaultStrokeWidth(width);
+                                 break;
+                             }
+                         },
+                     .readDefault =
+                         [tool](const EditorModel& model) {
+                             switch (tool) {
+                             case AnnotationTool::arrow:
+                                 return model.defaultArrowWidth();
+                             case AnnotationTool::line:
+                                 return model.defaultLineWidth();
+                             case AnnotationTool::pen:
+                                 return model.defaultPenWidth();
+                             default:
+                                 return model.defaultStrokeWidth();
+                             }
+                         }});
 }
 
 void ToolSettingsControls::buildColourPalette() {
@@ -345,57 +358,36 @@ void ToolSettingsControls::buildColourPalette() {
 }
 
 void ToolSettingsControls::buildStepSize() {
-    auto* size = new ToolbarPixelsControl(
-        ToolbarSliderConfiguration::pixels(QStringLiteral("Size"), stepSizeRange, 48,
-                                           QStringLiteral("step-size-slider"),
-                                           QStringLiteral("Exact step size in whole pixels")),
-        this);
-    const ToolSettingsTarget target = target_;
-    size->set = [target](double side) {
-        if (target.editsSelection()) {
-            // The circle grows or shrinks about its centre.
-            target.update([side](Annotation& a) {
-                const QPointF centre = a.rect.normalized().center();
-                a.rect = QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side);
-            });
-        } else if (EditorModel* model = target.model()) {
-            model->setDefaultStepSize(side);
-        }
-    };
-    size->begin = [target] { target.begin(); };
-    size->end = [target] { target.end(); };
-    size->cancel = [target] { target.cancel(); };
-    addControl(size, [this, size] {
-        const std::optional<Annotation> a = edited();
-        size->setValue(a ? std::round(std::abs(a->rect.width())) : model_->defaultStepSize());
-    });
+    addScaleControl(
+        new ToolbarPixelsControl(
+            ToolbarSliderConfiguration::pixels(QStringLiteral("Size"), stepSizeRange, 48,
+                                               QStringLiteral("step-size-slider"),
+                                               QStringLiteral("Exact step size in whole pixels")),
+            this),
+        {.apply =
+             [](Annotation& a, double side) {
+                 // The circle grows or shrinks about its centre.
+                 const QPointF centre = a.rect.normalized().center();
+                 a.rect = QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side);
+             },
+         .read = [](const Annotation& a) { return std::round(std::abs(a.rect.width())); },
+         .setDefault = [](EditorModel& model, double side) { model.setDefaultStepSize(side); },
+         .readDefault = [](const EditorModel& model) { return model.defaultStepSize(); }});
 }
 
 void ToolSettingsControls::buildHighlighterWidth() {
-    auto* width = new ToolbarPixelsControl(
-        ToolbarSliderConfiguration::pixels(
-            QStringLiteral("Width"), highlighterWidthRange, 24,
-            QStringLiteral("highlighter-width-slider"),
-            QStringLiteral("Exact highlighter width in whole pixels")),
-        this);
-    const ToolSettingsTarget target = target_;
-    width->set = [target](double w) {
-        if (target.editsSelection()) {
-            target.update([w](Annotation& a) {
-                a.strokeWidth = w;
-                a.rect = AnnotationGeometry::paintedBounds(a);
-            });
-        } else if (EditorModel* model = target.model()) {
-            model->setDefaultHighlighterWidth(w);
-        }
-    };
-    width->begin = [target] { target.begin(); };
-    width->end = [target] { target.end(); };
-    width->cancel = [target] { target.cancel(); };
-    addControl(width, [this, width] {
-        const std::optional<Annotation> a = edited();
-        width->setValue(a ? a->strokeWidth : model_->defaultHighlighterWidth());
-    });
+    addScaleControl(
+        new ToolbarPixelsControl(
+            ToolbarSliderConfiguration::pixels(
+                QStringLiteral("Width"), highlighterWidthRange, 24,
+                QStringLiteral("highlighter-width-slider"),
+                QStringLiteral("Exact highlighter width in whole pixels")),
+            this),
+        {.apply = [](Annotation& a, double width) { a.strokeWidth = width; },
+         .read = [](const Annotation& a) { return a.strokeWidth; },
+         .setDefault =
+             [](EditorModel& model, double width) { model.setDefaultHighlighterWidth(width); },
+         .readDefault = [](const EditorModel& model) { return model.defaultHighlighterWidth(); }});
 }
 
 void ToolSettingsControls::buildCropControls() {
@@ -420,22 +412,12 @@ void ToolSettingsControls::buildCropControls() {
 }
 
 void ToolSettingsControls::buildBlurStrength() {
-    auto* blur = new ToolbarBlurStrengthControl(this);
-    const ToolSettingsTarget target = target_;
-    blur->set = [target](double radius) {
-        if (target.editsSelection()) {
-            target.update([radius](Annotation& a) { a.blurRadius = radius; });
-        } else if (EditorModel* model = target.model()) {
-            model->setDefaultBlurRadius(radius);
-        }
-    };
-    blur->begin = [target] { target.begin(); };
-    blur->end = [target] { target.end(); };
-    blur->cancel = [target] { target.cancel(); };
-    addControl(blur, [this, blur] {
-        const std::optional<Annotation> a = edited();
-        blur->setValue(a ? a->blurRadius : model_->defaultBlurRadius());
-    });
+    addScaleControl(
+        new ToolbarBlurStrengthControl(this),
+        {.apply = [](Annotation& a, double radius) { a.blurRadius = radius; },
+         .read = [](const Annotation& a) { return a.blurRadius; },
+         .setDefault = [](EditorModel& model, double radius) { model.setDefaultBlurRadius(radius); },
+         .readDefault = [](const EditorModel& model) { return model.defaultBlurRadius(); }});
 }
 
 } // namespace quibbet

@@ -20,6 +20,7 @@ class QHBoxLayout;
 namespace quibbet {
 
 class StickerAsset;
+class ToolbarCaptionedSliderControl;
 
 // Where the controls of one context send their edits: the annotation that was
 // selected when they were built, for as long as it stays selected, or the tool
@@ -84,6 +85,16 @@ public:
 
 private:
     void addControl(QWidget* control, std::function<void()> refresh);
+    // A slider's value: how it changes and reads a selected annotation, and
+    // the tool default it changes and reads otherwise.
+    struct ScaleBinding {
+        std::function<void(Annotation&, double)> apply;
+        std::function<double(const Annotation&)> read;
+        std::function<void(EditorModel&, double)> setDefault;
+        std::function<double(const EditorModel&)> readDefault;
+    };
+    // Adds `control` sending its gestures to the target as one live edit.
+    void addScaleControl(ToolbarCaptionedSliderControl* control, ScaleBinding binding);
     // The annotation being edited, when there is one.
     std::optional<Annotation> edited() const { return target_.annotation(); }
 
