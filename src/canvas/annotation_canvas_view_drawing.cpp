@@ -4,6 +4,7 @@
 #include "editor/editor_model.h"
 #include "geometry/annotation_geometry.h"
 #include "geometry/canvas_hit_test.h"
+#include "geometry/mark_paths.h"
 #include "performance/performance_telemetry.h"
 #include "rendering/annotation_drawing.h"
 
@@ -239,6 +240,23 @@ void AnnotationCanvasView::drawHoverHighlight(QPainter& painter, const Annotatio
         painter.restore();
         drawAnnotation(painter, a);
         return;
+    }
+    case AnnotationKind::pen: {
+        // A wash along the stroke, like an arrow's.
+        QPen pen(CanvasStyle::systemBlue(0.18), finiteOr(std::max(w + 8, 12.0), 12));
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.drawPath(AnnotationGeometry::penPath(viewport_.screenAnnotation(a).points));
+        break;
+    }
+    case AnnotationKind::step: {
+        const QRectF circle =
+            AnnotationGeometry::stepCircle(viewport_.screenAnnotation(a)).adjusted(-3, -3, 3, 3);
+        painter.setPen(chromePen(CanvasStyle::systemBlue(0.92), 1.5));
+        painter.setBrush(CanvasStyle::systemBlue(0.07));
+        painter.drawEllipse(circle);
+        break;
     }
     default: {
         const QRectF box = viewport_.imageToView(a.rect.normalized()).adjusted(-3, -3, 3, 3);

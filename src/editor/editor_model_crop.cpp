@@ -5,6 +5,7 @@
 #include "editor/editor_model.h"
 #include "geometry/annotation_geometry.h"
 #include "geometry/annotation_transforms.h"
+#include "performance/performance_telemetry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,8 @@ bool EditorModel::cropCanvas(const QRectF& rect) {
         return false;
     }
 
+    const auto operation =
+        services_.telemetry->beginOperation(TelemetryEvent::canvasCropped, std::nullopt, {});
     CanvasSnapshot previous = snapshot();
     previous.image = image_;
     const QPointF shift(-left, -top);
@@ -92,6 +95,8 @@ bool EditorModel::cropCanvas(const QRectF& rect) {
     bumpImageRevision();
     recordUndo(std::move(previous));
     markEdited();
+    // The context is the document after the cut: its new size and marks.
+    operation->end(telemetrySnapshot().telemetryAttributes());
     return true;
 }
 

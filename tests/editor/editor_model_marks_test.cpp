@@ -98,6 +98,11 @@ TEST_F(EditorModelMarksTest, CroppingKeepsWholePixelsWithinTheCanvas) {
         EXPECT_EQ(model.image().pixel(0, 0), qRgb(int(c.cut->x()), int(c.cut->y()), 0));
         EXPECT_TRUE(model.hasUnsavedChanges());
         EXPECT_EQ(model.undoStack().size(), 1u);
+        const std::vector<TelemetryRecord> cropped =
+            telemetry.sink->records(TelemetryEvent::canvasCropped);
+        ASSERT_FALSE(cropped.empty());
+        EXPECT_EQ(cropped.back().attributes().at(TelemetryAttribute::imageWidth),
+                  TelemetryValue::integer(qint64(c.cut->width())));
     }
 }
 
