@@ -132,8 +132,9 @@ void EditorView::fitToolBar() {
     const bool compact = width() < fullToolBarWidth_;
     // The tools give way first; "Copy to Clipboard" only when even their
     // symbols leave no room for its title.
-    const int toolsSaving = int(toolButtons_.size()) * (EditorToolButton::buttonSize.width() -
-                                                        EditorToolButton::compactButtonSize.width());
+    const int toolsSaving =
+        int(toolButtons_.size()) *
+        (EditorToolButton::buttonSize.width() - EditorToolButton::compactButtonSize.width());
     const bool compactOutput = width() < fullToolBarWidth_ - toolsSaving;
     if (compactOutput != output_->isCompact()) {
         output_->setCompact(compactOutput);

@@ -252,8 +252,8 @@ void AnnotationCanvasView::dragCrop(QPointF p) {
         break;
     case Interaction::Kind::resizeCrop:
         if (cropAtPress_) {
-            model_->setCropSelection(CanvasGestures::resizedCrop(
-                *cropAtPress_, interaction_.handle, p - gestureStart_, canvas));
+            model_->setCropSelection(CanvasGestures::resizedCrop(*cropAtPress_, interaction_.handle,
+                                                                 p - gestureStart_, canvas));
         }
         break;
     default:
@@ -289,8 +289,8 @@ void AnnotationCanvasView::beginSelection(QPointF q, QPointF p, int clickCount,
             const std::optional<ResizeHandle> handle = CanvasHitTest::handleAt(q, box);
             if (handle && (!resizesByCornersOnly(s.kind) || isCorner(*handle))) {
                 const bool scalesText = s.kind == AnnotationKind::text && isCorner(*handle);
-                Interaction::Kind kind = scalesText ? Interaction::Kind::resizeText
-                                                    : Interaction::Kind::resizeRect;
+                Interaction::Kind kind =
+                    scalesText ? Interaction::Kind::resizeText : Interaction::Kind::resizeRect;
                 if (s.kind == AnnotationKind::pen) {
                     kind = Interaction::Kind::resizePen;
                 }

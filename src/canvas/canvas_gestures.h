@@ -41,8 +41,7 @@ QRectF cropRect(QPointF from, QPointF to, const QRectF& canvas);
 QRectF movedCrop(const QRectF& atPress, QPointF delta, const QRectF& canvas);
 // The crop rectangle at the press with `handle` moved by `delta`, standardised
 // and kept within `canvas`.
-QRectF resizedCrop(const QRectF& atPress, ResizeHandle handle, QPointF delta,
-                   const QRectF& canvas);
+QRectF resizedCrop(const QRectF& atPress, ResizeHandle handle, QPointF delta, const QRectF& canvas);
 
 // A new, empty text box at `at` with the text tool's defaults, 224 x 140 view
 // points at `displayScale` view points per canvas pixel.

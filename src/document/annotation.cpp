@@ -25,10 +25,9 @@ bool samePoints(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
 bool operator==(const Annotation& a, const Annotation& b) {
     return a.id == b.id && a.kind == b.kind && exactlyEqual(a.rect, b.rect) &&
            exactlyEqual(a.start, b.start) && exactlyEqual(a.end, b.end) && a.text == b.text &&
-           a.color == b.color && a.strokeWidth == b.strokeWidth &&
-           a.linePattern == b.linePattern && a.blurRadius == b.blurRadius &&
-           a.fontSize == b.fontSize && a.arrowPathStyle == b.arrowPathStyle &&
-           a.arrowHeadStyle == b.arrowHeadStyle &&
+           a.color == b.color && a.strokeWidth == b.strokeWidth && a.linePattern == b.linePattern &&
+           a.blurRadius == b.blurRadius && a.fontSize == b.fontSize &&
+           a.arrowPathStyle == b.arrowPathStyle && a.arrowHeadStyle == b.arrowHeadStyle &&
            sameControlPoint(a.arrowControlPoint, b.arrowControlPoint) &&
            a.textAppearance == b.textAppearance && a.sticker == b.sticker &&
            samePoints(a.points, b.points) && a.stepNumber == b.stepNumber;

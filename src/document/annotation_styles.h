@@ -8,7 +8,18 @@
 namespace quibbet {
 
 // What an annotation is; the raw value is also its telemetry wire value.
-enum class AnnotationKind { arrow, line, blur, text, square, circle, sticker, step, highlighter, pen };
+enum class AnnotationKind {
+    arrow,
+    line,
+    blur,
+    text,
+    square,
+    circle,
+    sticker,
+    step,
+    highlighter,
+    pen
+};
 
 // Arrows, lines and highlighter bands are drawn between two points; a pen
 // stroke follows its points; every other kind fills a rectangle.

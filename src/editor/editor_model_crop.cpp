@@ -70,8 +70,8 @@ bool EditorModel::cropCanvas(const QRectF& rect) {
     for (const Annotation& annotation : annotations_) {
         const QRectF painted = AnnotationGeometry::paintedBounds(annotation).normalized();
         // A mark of no area (a degenerate arrow) counts by its corner.
-        const bool touches = painted.isEmpty() ? cut.contains(painted.topLeft())
-                                               : painted.intersects(cut);
+        const bool touches =
+            painted.isEmpty() ? cut.contains(painted.topLeft()) : painted.intersects(cut);
         if (!touches) {
             continue;
         }
@@ -82,9 +82,9 @@ bool EditorModel::cropCanvas(const QRectF& rect) {
         }
         kept.push_back(std::move(moved));
     }
-    if (selectedAnnotationID_ &&
-        std::none_of(kept.begin(), kept.end(),
-                     [&](const Annotation& a) { return a.id == *selectedAnnotationID_; })) {
+    if (selectedAnnotationID_ && std::none_of(kept.begin(), kept.end(), [&](const Annotation& a) {
+            return a.id == *selectedAnnotationID_;
+        })) {
         setSelectedAnnotationID(std::nullopt);
     }
     setImage(std::move(cropped));

@@ -176,8 +176,7 @@ Annotation resizedPen(const Annotation& pen, const QRectF& rect) {
         return r.adjusted(x, y, -x, -y);
     };
     // The curve's own box, which a bend may carry past the points.
-    result.points =
-        mappedPoints(pen.points, penPath(pen.points).boundingRect(), inner(rect));
+    result.points = mappedPoints(pen.points, penPath(pen.points).boundingRect(), inner(rect));
     result.rect = paintedBounds(result);
     return result;
 }

@@ -34,8 +34,7 @@ std::pair<QPointF, QPointF> catmullRomControls(QPointF p0, QPointF p1, QPointF p
     return {c1, c2};
 }
 
-double mapped(double value, double fromStart, double fromLength, double toStart,
-              double toLength) {
+double mapped(double value, double fromStart, double fromLength, double toStart, double toLength) {
     if (fromLength == 0) {
         return toStart + toLength / 2;
     }

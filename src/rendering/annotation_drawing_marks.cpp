@@ -91,9 +91,9 @@ void drawPen(QPainter& painter, const Annotation& annotation) {
         painter.setBrush(colour);
         painter.drawEllipse(annotation.points.front(), radius, radius);
     } else {
-        painter.strokePath(AnnotationGeometry::penPath(annotation.points),
-                           QPen(colour, annotation.strokeWidth, Qt::SolidLine, Qt::RoundCap,
-                                Qt::RoundJoin));
+        painter.strokePath(
+            AnnotationGeometry::penPath(annotation.points),
+            QPen(colour, annotation.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     painter.restore();
 }

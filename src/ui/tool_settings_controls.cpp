@@ -377,16 +377,15 @@ void ToolSettingsControls::buildStepSize() {
 
 void ToolSettingsControls::buildHighlighterWidth() {
     addScaleControl(
-        new ToolbarPixelsControl(
-            ToolbarSliderConfiguration::pixels(
-                QStringLiteral("Width"), highlighterWidthRange, 24,
-                QStringLiteral("highlighter-width-slider"),
-                QStringLiteral("Exact highlighter width in whole pixels")),
-            this),
+        new ToolbarPixelsControl(ToolbarSliderConfiguration::pixels(
+                                     QStringLiteral("Width"), highlighterWidthRange, 24,
+                                     QStringLiteral("highlighter-width-slider"),
+                                     QStringLiteral("Exact highlighter width in whole pixels")),
+                                 this),
         {.apply = [](Annotation& a, double width) { a.strokeWidth = width; },
          .read = [](const Annotation& a) { return a.strokeWidth; },
-         .setDefault =
-             [](EditorModel& model, double width) { model.setDefaultHighlighterWidth(width); },
+         .setDefault = [](EditorModel& model,
+                          double width) { model.setDefaultHighlighterWidth(width); },
          .readDefault = [](const EditorModel& model) { return model.defaultHighlighterWidth(); }});
 }
 
@@ -416,7 +415,8 @@ void ToolSettingsControls::buildBlurStrength() {
         new ToolbarBlurStrengthControl(this),
         {.apply = [](Annotation& a, double radius) { a.blurRadius = radius; },
          .read = [](const Annotation& a) { return a.blurRadius; },
-         .setDefault = [](EditorModel& model, double radius) { model.setDefaultBlurRadius(radius); },
+         .setDefault = [](EditorModel& model,
+                          double radius) { model.setDefaultBlurRadius(radius); },
          .readDefault = [](const EditorModel& model) { return model.defaultBlurRadius(); }});
 }
 

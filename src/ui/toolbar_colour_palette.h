@@ -27,9 +27,10 @@ class ToolbarColourPalette final : public ToolbarChoicePicker {
     Q_OBJECT
 
 public:
-    ToolbarColourPalette(const RGBA& selected, bool isText, std::function<void(const RGBA&)> choose,
-                         QWidget* parent = nullptr,
-                         std::span<const ToolbarPaletteSwatch> swatches = ToolbarPaletteSwatch::all());
+    ToolbarColourPalette(
+        const RGBA& selected, bool isText, std::function<void(const RGBA&)> choose,
+        QWidget* parent = nullptr,
+        std::span<const ToolbarPaletteSwatch> swatches = ToolbarPaletteSwatch::all());
 
     void setSelected(const RGBA& colour);
     RGBA selected() const { return selected_; }

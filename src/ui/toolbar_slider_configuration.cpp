@@ -34,8 +34,7 @@ ToolbarSliderConfiguration ToolbarSliderConfiguration::stroke(double centerValue
 }
 
 ToolbarSliderConfiguration ToolbarSliderConfiguration::pixels(const QString& label,
-                                                              ClosedRange range,
-                                                              double centerValue,
+                                                              ClosedRange range, double centerValue,
                                                               const QString& identifier,
                                                               const QString& exactValueLabel) {
     ToolbarSliderConfiguration c = stroke(centerValue);

@@ -125,12 +125,14 @@ TEST_F(CanvasMarksTest, AStepMovesAndStaysRoundWhenItsCornerIsDragged) {
     release(at(100, 100));
     const Annotation step = model.annotations().back();
     const QRectF box = step.rect;
-    ASSERT_TRUE(CanvasHitTest::hits(step, at(100, 100), view->viewport(), StickerCatalog::shared()));
+    ASSERT_TRUE(
+        CanvasHitTest::hits(step, at(100, 100), view->viewport(), StickerCatalog::shared()));
     // The corner of the box lies outside the circle.
     model.setActiveTool(AnnotationTool::select);
     model.setSelectedAnnotationID(std::nullopt);
-    EXPECT_EQ(CanvasHitTest::hitTestAnnotation(model.annotations(), at(box.left() + 1, box.top() + 1),
-                                               view->viewport(), StickerCatalog::shared()),
+    EXPECT_EQ(CanvasHitTest::hitTestAnnotation(model.annotations(),
+                                               at(box.left() + 1, box.top() + 1), view->viewport(),
+                                               StickerCatalog::shared()),
               nullptr);
 
     drag(at(100, 100), at(130, 120));
@@ -283,11 +285,10 @@ TEST_F(CanvasMarksTest, APenClickWithoutADragPlacesNothing) {
 // --- Crop --------------------------------------------------------------------
 
 TEST_F(CanvasMarksTest, CroppingCutsTheImageAndMovesTheMarksAsOneStep) {
-    const Annotation step = place(Annotation{.kind = AnnotationKind::step,
-                                             .rect = QRectF(80, 60, 40, 40),
-                                             .color = RGBA::white()});
-    const Annotation outside = place(Annotation{.kind = AnnotationKind::square,
-                                                .rect = QRectF(320, 220, 40, 30)});
+    const Annotation step = place(Annotation{
+        .kind = AnnotationKind::step, .rect = QRectF(80, 60, 40, 40), .color = RGBA::white()});
+    const Annotation outside =
+        place(Annotation{.kind = AnnotationKind::square, .rect = QRectF(320, 220, 40, 30)});
     const Annotation blur =
         place(Annotation{.kind = AnnotationKind::blur, .rect = QRectF(200, 150, 100, 100)});
     const QImage before = model.image();

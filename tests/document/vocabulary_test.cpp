@@ -50,13 +50,13 @@ TEST(RawValues, CasesComeInTheDocumentedOrder) {
     EXPECT_EQ(rawValuesInOrder<StickerNotePosition>(),
               QStringList({"top", "right", "bottom", "left"}));
     EXPECT_EQ(rawValuesInOrder<AnnotationTool>(),
-              QStringList({"select", "arrow", "line", "blur", "text", "square", "circle",
-                           "sticker", "step", "highlighter", "pen", "crop"}));
+              QStringList({"select", "arrow", "line", "blur", "text", "square", "circle", "sticker",
+                           "step", "highlighter", "pen", "crop"}));
     EXPECT_EQ(rawValuesInOrder<PreferenceContext>(),
               QStringList({"defaults", "selection", "selection_and_defaults"}));
-    EXPECT_EQ(rawValuesInOrder<PreferenceColourKind>(),
-              QStringList({"arrow", "line", "text", "square", "circle", "step", "highlighter",
-                           "pen"}));
+    EXPECT_EQ(
+        rawValuesInOrder<PreferenceColourKind>(),
+        QStringList({"arrow", "line", "text", "square", "circle", "step", "highlighter", "pen"}));
     EXPECT_EQ(rawValuesInOrder<PreferenceSticker>(),
               QStringList({"angry", "happy", "star-eyes", "pointing", "pointing-left",
                            "pointing-up", "stop", "green-tick", "other"}));

@@ -18,6 +18,7 @@ import traceback
 import clipboard_path
 import dark_path
 import e2e_images as images
+import marks_path
 import screenshot_path
 from e2e_desktop import (StepFailed, Screenshots, application, check, click, clipboard,
                          centre, drag, extents, find, find_all, grab_screen, key, log, press,
@@ -469,6 +470,8 @@ class Run:
         self.note()
         self.copy()
         self.save()
+        marks_path.write_how_to(self, focus_window, CanvasMap(self.canvas, grab_screen()), WIDTH,
+                                HEIGHT)
         self.second_instance()
         self.bad_input()
         screenshot_path.capture_through_portal(self)

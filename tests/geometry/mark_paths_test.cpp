@@ -26,9 +26,8 @@ std::vector<QPointF> onCurvePoints(const QPainterPath& path) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.type == QPainterPath::MoveToElement || e.type == QPainterPath::CurveToElement) {
             // A curve's end is the second data element after it.
-            const QPainterPath::Element end = e.type == QPainterPath::CurveToElement
-                                                  ? path.elementAt(i + 2)
-                                                  : e;
+            const QPainterPath::Element end =
+                e.type == QPainterPath::CurveToElement ? path.elementAt(i + 2) : e;
             points.emplace_back(end.x, end.y);
         }
     }
@@ -69,10 +68,8 @@ TEST(PenPoints, CloserThanTheSpacingAreDropped) {
 }
 
 TEST(HighlighterBand, IsOneFlatEndedRectangleAroundTheSegment) {
-    const Annotation band{.kind = AnnotationKind::highlighter,
-                          .start = {10, 20},
-                          .end = {10, 60},
-                          .strokeWidth = 10};
+    const Annotation band{
+        .kind = AnnotationKind::highlighter, .start = {10, 20}, .end = {10, 60}, .strokeWidth = 10};
     const QPainterPath path = highlighterBand(band);
     EXPECT_EQ(path.boundingRect(), QRectF(5, 20, 10, 40));
     EXPECT_EQ(paintedBounds(band), QRectF(5, 20, 10, 40));
@@ -90,9 +87,8 @@ TEST(Steps, AreRoundInTheMiddleOfTheirBox) {
 }
 
 TEST(PenResize, StretchesThePointsWithTheBoxAndKeepsTheWidth) {
-    Annotation pen{.kind = AnnotationKind::pen,
-                   .strokeWidth = 4,
-                   .points = {{10, 10}, {30, 10}, {30, 20}}};
+    Annotation pen{
+        .kind = AnnotationKind::pen, .strokeWidth = 4, .points = {{10, 10}, {30, 10}, {30, 20}}};
     pen.rect = paintedBounds(pen);
     // Dragged 20 wider by its right edge: the painted box follows the
     // handle, the left end stays, and the stroke keeps its width.
@@ -143,9 +139,8 @@ TEST(MarkHitTest, EachKindIsHitWhereItIsDrawn) {
                           .start = {100, 200},
                           .end = {300, 200},
                           .strokeWidth = 20};
-    Annotation pen{.kind = AnnotationKind::pen,
-                   .strokeWidth = 4,
-                   .points = {{50, 50}, {90, 50}, {90, 90}}};
+    Annotation pen{
+        .kind = AnnotationKind::pen, .strokeWidth = 4, .points = {{50, 50}, {90, 50}, {90, 90}}};
     pen.rect = paintedBounds(pen);
     const struct {
         const char* what;

@@ -141,7 +141,9 @@ TEST(DocumentFormat, TheReaderRefusesAnythingOutsideWhatTheEditorWrites) {
         {"flag as number",
          [](json& d) { d["annotations"][0]["textAppearance"]["outlinesText"] = 1; }},
         {"points on an arrow",
-         [](json& d) { d["annotations"][0]["points"] = json::array({{{"x", 1}, {"y", 2}}}); }},
+         [](json& d) {
+             d["annotations"][0]["points"] = json::array({{{"x", 1}, {"y", 2}}});
+         }},
         {"step number on an arrow", [](json& d) { d["annotations"][0]["stepNumber"] = 1; }},
         {"sticker on an arrow",
          [](json& d) {
@@ -187,7 +189,10 @@ TEST(DocumentFormat, TheReaderRefusesBrokenMarks) {
         {"step number as text", [](json& d) { d["annotations"][0]["stepNumber"] = "1"; }},
         {"points as object", [](json& d) { d["annotations"][3]["points"] = json::object(); }},
         {"point without y", [](json& d) { d["annotations"][3]["points"][1].erase("y"); }},
-        {"point as pair", [](json& d) { d["annotations"][3]["points"][1] = {1, 2}; }},
+        {"point as pair",
+         [](json& d) {
+             d["annotations"][3]["points"][1] = {1, 2};
+         }},
         {"huge point", [](json& d) { d["annotations"][3]["points"][0]["x"] = 1e300; }},
         {"too many points",
          [](json& d) {

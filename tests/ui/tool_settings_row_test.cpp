@@ -82,15 +82,21 @@ public:
     // The controls the left group shows, left to right (top to bottom in a
     // stack), named by identifier, or by accessible name for the palettes.
     Names shownControls() const {
-        static const QStringList identifiers{
-            QStringLiteral("selectHint"),         QStringLiteral("arrow-preset"),
-            QStringLiteral("linePattern"),        QStringLiteral("stroke-slider"),
-            QStringLiteral("slider-strength"),    QStringLiteral("text-preset"),
-            QStringLiteral("slider-text-size"),   QStringLiteral("textBackground"),
-            QStringLiteral("textBorder"),         QStringLiteral("stickerPicker"),
-            QStringLiteral("slider-message-size"), QStringLiteral("step-size-slider"),
-            QStringLiteral("highlighter-width-slider"), QStringLiteral("cropHint"),
-            QStringLiteral("cropApply")};
+        static const QStringList identifiers{QStringLiteral("selectHint"),
+                                             QStringLiteral("arrow-preset"),
+                                             QStringLiteral("linePattern"),
+                                             QStringLiteral("stroke-slider"),
+                                             QStringLiteral("slider-strength"),
+                                             QStringLiteral("text-preset"),
+                                             QStringLiteral("slider-text-size"),
+                                             QStringLiteral("textBackground"),
+                                             QStringLiteral("textBorder"),
+                                             QStringLiteral("stickerPicker"),
+                                             QStringLiteral("slider-message-size"),
+                                             QStringLiteral("step-size-slider"),
+                                             QStringLiteral("highlighter-width-slider"),
+                                             QStringLiteral("cropHint"),
+                                             QStringLiteral("cropApply")};
         static const QStringList palettes{QStringLiteral("Colour choices"),
                                           QStringLiteral("Text colour choices")};
         std::vector<std::pair<QPoint, std::string>> found;
