@@ -661,7 +661,9 @@ void AnnotationCanvasView::leaveEvent(QEvent* event) {
 
 void AnnotationCanvasView::updateHoverTarget(QPointF q) {
     lastPointerLocation_ = q;
-    if (!model_ || model_->activeTool() == AnnotationTool::select || isTextEditorOpen() ||
+    // The crop tool passes over the marks: none of them is what a press takes.
+    if (!model_ || model_->activeTool() == AnnotationTool::select ||
+        model_->activeTool() == AnnotationTool::crop || isTextEditorOpen() ||
         interaction_.kind != Interaction::Kind::none) {
         clearHoverTarget();
         return;

@@ -293,6 +293,9 @@ TEST_F(CanvasMarksTest, CroppingCutsTheImageAndMovesTheMarksAsOneStep) {
         place(Annotation{.kind = AnnotationKind::blur, .rect = QRectF(200, 150, 100, 100)});
     const QImage before = model.image();
     model.setActiveTool(AnnotationTool::crop);
+    // The crop tool passes over the marks: none lights up under the pointer.
+    hover(at(100, 80));
+    EXPECT_FALSE(view->hoveredAnnotationID().has_value());
 
     drag(at(50, 40), at(240, 190));
     ASSERT_EQ(model.cropSelection(), QRectF(50, 40, 190, 150));
