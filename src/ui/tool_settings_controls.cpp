@@ -399,7 +399,8 @@ void ToolSettingsControls::buildCropControls() {
     addControl(hint, nullptr);
     auto* crop = new QPushButton(QStringLiteral("Crop"), this);
     crop->setObjectName(QStringLiteral("cropApply"));
-    crop->setAccessibleName(QStringLiteral("Crop"));
+    // Not "Crop" alone: the tool's own button has that name.
+    crop->setAccessibleName(QStringLiteral("Crop to Rectangle"));
     crop->setToolTip(QStringLiteral("Cut the canvas to the rectangle \u00B7 Enter"));
     crop->setFocusPolicy(Qt::TabFocus);
     connect(crop, &QPushButton::clicked, this, [model = QPointer<EditorModel>(model_)] {

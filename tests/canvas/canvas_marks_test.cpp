@@ -10,7 +10,10 @@
 #include "rendering/image_rendering.h"
 #include "stickers/sticker_catalog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <cmath>
 
@@ -322,6 +325,10 @@ TEST_F(CanvasMarksTest, CroppingCutsTheImageAndMovesTheMarksAsOneStep) {
 
     const QImage image = saved();
     EXPECT_EQ(image.size(), QSize(200, 160));
+    model.copyAnnotatedImage();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(QImage::fromData(copied->data(QStringLiteral("image/png"))).size(), QSize(200, 160));
     // Inside the white circle, above its number.
     EXPECT_TRUE(near(image.pixelColor(50, 24), Qt::white)) << "the step in its new place";
 

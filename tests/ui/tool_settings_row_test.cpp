@@ -382,7 +382,7 @@ TEST_F(ToolSettingsRowTest, TheCropButtonCutsToTheRectangleOnceThereIsOne) {
     QWidget* crop = control(QStringLiteral("cropApply"));
     ASSERT_NE(crop, nullptr);
     EXPECT_FALSE(crop->isEnabled());
-    EXPECT_EQ(crop->accessibleName(), QStringLiteral("Crop"));
+    EXPECT_EQ(crop->accessibleName(), QStringLiteral("Crop to Rectangle"));
     model.setCropSelection(QRectF(10, 20, 300, 200));
     settle();
     EXPECT_TRUE(crop->isEnabled());
