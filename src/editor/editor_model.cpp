@@ -62,7 +62,7 @@ EditorModel::EditorModel(EditorServices services, QObject* parent)
           AnnotationTool::pen}) {
         defaultColors_[tool] = RGBA::coral();
     }
-    defaultColors_[AnnotationTool::highlighter] = highlighterYellow();
+    defaultColors_[AnnotationTool::highlighter] = RGBA::highlighterYellow();
     if (services_.telemetry == nullptr) {
         services_.telemetry = &PerformanceTelemetry::shared();
     }

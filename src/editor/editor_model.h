@@ -111,8 +111,6 @@ public:
     // The diameter of a new step, canvas pixels.
     double defaultStepSize() const { return defaultStepSize_; }
     void setDefaultStepSize(double size);
-    // The first colour of the highlighter's palette, "#FFD84D".
-    static RGBA highlighterYellow() { return RGBA::fromHex(QStringLiteral("#FFD84D")).value(); }
     double defaultBlurRadius() const { return defaultBlurRadius_; }
     void setDefaultBlurRadius(double radius);
     ArrowPathStyle defaultArrowPathStyle() const { return defaultArrowPathStyle_; }

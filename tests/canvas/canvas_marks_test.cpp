@@ -173,12 +173,12 @@ TEST_F(CanvasMarksTest, TheHighlighterMultipliesOntoThePaperAndNeverDarkensItsel
     const Annotation band = ofKind(AnnotationKind::highlighter).front();
     EXPECT_EQ(band.start, QPointF(40, 110));
     EXPECT_EQ(band.end, QPointF(360, 110));
-    EXPECT_EQ(band.color, EditorModel::highlighterYellow());
+    EXPECT_EQ(band.color, RGBA::highlighterYellow());
     const double w = model.defaultHighlighterWidth();
     EXPECT_EQ(band.strokeWidth, w);
 
     const QImage image = saved();
-    const QColor yellow = EditorModel::highlighterYellow().toQColor();
+    const QColor yellow = RGBA::highlighterYellow().toQColor();
     // Over the paper: the ink's own colour, the same all along the band.
     for (const int x : {45, 120, 200, 355}) {
         EXPECT_TRUE(near(image.pixelColor(x, 99), yellow)) << x;
