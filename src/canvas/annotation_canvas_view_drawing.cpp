@@ -242,13 +242,15 @@ void AnnotationCanvasView::drawHoverHighlight(QPainter& painter, const Annotatio
         return;
     }
     case AnnotationKind::pen: {
-        // A wash along the stroke, like an arrow's.
-        QPen pen(CanvasStyle::systemBlue(0.18), finiteOr(std::max(w + 8, 12.0), 12));
+        // A wash along the stroke, under it, as a line has.
+        QPen pen(CanvasStyle::systemBlue(0.2), finiteOr(std::max(w + 8, 12.0), 12));
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
         painter.drawPath(AnnotationGeometry::penPath(viewport_.screenAnnotation(a).points));
-        break;
+        painter.restore();
+        drawAnnotation(painter, a);
+        return;
     }
     case AnnotationKind::step: {
         const QRectF circle =
