@@ -15,7 +15,8 @@ namespace quibbet::AnnotationGeometry {
 inline constexpr double penPointSpacing = 1.5;
 
 // A smooth curve through every point: a centripetal Catmull-Rom spline as
-// cubic Bézier pieces (it neither loops nor overshoots at sharp turns).
+// cubic Bézier pieces (unlike the uniform one it forms no loops or cusps,
+// and stays close to the points at sharp turns).
 // One point gives a path of that point alone; none an empty path.
 QPainterPath penPath(const std::vector<QPointF>& points);
 
