@@ -252,6 +252,12 @@ void AnnotationCanvasView::drawHoverHighlight(QPainter& painter, const Annotatio
         drawAnnotation(painter, a);
         return;
     }
+    case AnnotationKind::highlighter:
+        // The band itself, turned as it is drawn.
+        painter.setPen(chromePen(CanvasStyle::systemBlue(0.92), 1.5));
+        painter.setBrush(CanvasStyle::systemBlue(0.07));
+        painter.drawPath(AnnotationGeometry::highlighterBand(viewport_.screenAnnotation(a)));
+        break;
     case AnnotationKind::step: {
         const QRectF circle =
             AnnotationGeometry::stepCircle(viewport_.screenAnnotation(a)).adjusted(-3, -3, 3, 3);
