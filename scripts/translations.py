@@ -22,9 +22,15 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-# Alt+letter chooses a tool, so no menu title may take one of these letters
-# as its mnemonic.
-TOOL_LETTERS = set("xalbtsck")
+
+def tool_letters(source_dir):
+    """The letters that choose a tool with Alt, read from optionShortcut() so
+    the check follows the tools; no menu title may take one as its mnemonic."""
+    code = (source_dir / "src" / "document" / "annotation_tool.cpp").read_text(encoding="utf-8")
+    body = code[code.index("optionShortcut("):]
+    body = body[:body.index("\n}\n")]
+    return set(re.findall(r"return u'(.)';", body))
+
 MNEMONIC = re.compile(r"&([^&\s])")
 PLACEHOLDER = re.compile(r"%(?:L?[0-9]{1,2}|n)")
 NO_BREAK_SPACES = "\u00a0\u202f"
@@ -101,7 +107,7 @@ def edges(text):
     return text[:len(text) - len(text.lstrip())], text[len(text.rstrip()):]
 
 
-def language_problems(language, context, source, text):
+def language_problems(language, context, source, text, letters):
     problems = []
     # The code joins some texts to others ("Opened · " + a name).
     if edges(text) != edges(source):
@@ -116,12 +122,14 @@ def language_problems(language, context, source, text):
         marks = MNEMONIC.findall(text)
         if len(marks) != 1:
             problems.append("needs exactly one mnemonic (&)")
-        elif context.endswith("QuibbetCommands") and marks[0].lower() in TOOL_LETTERS:
+        elif context.endswith("QuibbetCommands") and marks[0].lower() in letters:
             problems.append(f"takes Alt+{marks[0]}, which chooses a tool")
+    elif MNEMONIC.search(text):
+        problems.append("adds a mnemonic (&) the source does not have")
     return problems
 
 
-def check_file(path, copy):
+def check_file(path, copy, letters):
     problems = []
     language = path.stem.split("_", 1)[1]
     ours, current = messages(path), messages(copy)
@@ -143,7 +151,7 @@ def check_file(path, copy):
                 problems.append(f"{where}: \"{text}\" has placeholders {placeholders(text)}, "
                                 f"the source {wanted}")
             problems += [f"{where}: \"{text}\" {problem}"
-                         for problem in language_problems(language, context, source, text)]
+                         for problem in language_problems(language, context, source, text, letters)]
     return problems
 
 
@@ -173,7 +181,7 @@ def main():
             shutil.copy(path, copies[-1])
         problems = run_lupdate(arguments.lupdate, arguments.source_dir, copies)
         for path, copy in zip(files, copies):
-            problems += check_file(path, copy)
+            problems += check_file(path, copy, tool_letters(arguments.source_dir))
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0

@@ -132,6 +132,10 @@ QStringList magickArguments(const std::vector<Annotation>& scene, const QString&
                                    .arg(a.strokeWidth);
         switch (a.kind) {
         case AnnotationKind::blur:
+        // The benchmark's scene holds none of these.
+        case AnnotationKind::step:
+        case AnnotationKind::highlighter:
+        case AnnotationKind::pen:
             break;
         case AnnotationKind::arrow: {
             const AnnotationGeometry::ArrowPaths p = AnnotationGeometry::paths(a);

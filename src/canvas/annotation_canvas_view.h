@@ -270,6 +270,10 @@ private:
     void drawEditingBacking(QPainter& painter, const Annotation& annotation);
     void drawSelectionChrome(QPainter& painter, const Annotation& selected);
     void drawDraft(QPainter& painter, const Annotation& draft);
+    // The crop rectangle: what falls outside dimmed, the edge and its handles.
+    void drawCropSelection(QPainter& painter, const QRectF& crop);
+    void beginCrop(QPointF viewPoint);
+    void dragCrop(QPointF imagePoint);
     void reportDraw(double start);
     void rebuildScaledImage();
 
@@ -287,6 +291,8 @@ private:
     Interaction interaction_;
     QPointF gestureStart_;
     std::optional<Annotation> draft_;
+    // The crop rectangle when the current crop gesture began.
+    std::optional<QRectF> cropAtPress_;
     bool aspectRatioLockActive_ = false;
     // A rectangle or ellipse is being resized as a square while Shift is held.
     bool shiftSquared_ = false;

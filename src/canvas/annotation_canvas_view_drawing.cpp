@@ -4,6 +4,7 @@
 #include "editor/editor_model.h"
 #include "geometry/annotation_geometry.h"
 #include "geometry/canvas_hit_test.h"
+#include "geometry/mark_paths.h"
 #include "performance/performance_telemetry.h"
 #include "rendering/annotation_drawing.h"
 
@@ -99,6 +100,9 @@ void AnnotationCanvasView::draw(QPainter& painter) {
         }
         if (draft_) {
             drawDraft(painter, *draft_);
+        }
+        if (const std::optional<QRectF>& crop = model_->cropSelection()) {
+            drawCropSelection(painter, *crop);
         }
     }
     painter.restore();
@@ -237,6 +241,31 @@ void AnnotationCanvasView::drawHoverHighlight(QPainter& painter, const Annotatio
         drawAnnotation(painter, a);
         return;
     }
+    case AnnotationKind::pen: {
+        // A wash along the stroke, under it, as a line has.
+        QPen pen(CanvasStyle::systemBlue(0.2), finiteOr(std::max(w + 8, 12.0), 12));
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.drawPath(AnnotationGeometry::penPath(viewport_.screenAnnotation(a).points));
+        painter.restore();
+        drawAnnotation(painter, a);
+        return;
+    }
+    case AnnotationKind::highlighter:
+        // The band itself, turned as it is drawn.
+        painter.setPen(chromePen(CanvasStyle::systemBlue(0.92), 1.5));
+        painter.setBrush(CanvasStyle::systemBlue(0.07));
+        painter.drawPath(AnnotationGeometry::highlighterBand(viewport_.screenAnnotation(a)));
+        break;
+    case AnnotationKind::step: {
+        const QRectF circle =
+            AnnotationGeometry::stepCircle(viewport_.screenAnnotation(a)).adjusted(-3, -3, 3, 3);
+        painter.setPen(chromePen(CanvasStyle::systemBlue(0.92), 1.5));
+        painter.setBrush(CanvasStyle::systemBlue(0.07));
+        painter.drawEllipse(circle);
+        break;
+    }
     default: {
         const QRectF box = viewport_.imageToView(a.rect.normalized()).adjusted(-3, -3, 3, 3);
         painter.setPen(Qt::NoPen);
@@ -293,7 +322,8 @@ void AnnotationCanvasView::drawSelectionChrome(QPainter& painter, const Annotati
     const std::array<QPointF, 8> points = CanvasHitTest::handlePoints(box);
     for (std::size_t i = 0; i < ResizeHandles::allCases.size(); ++i) {
         const ResizeHandle handle = ResizeHandles::allCases[i];
-        if (s.kind == AnnotationKind::sticker && !isCorner(handle)) {
+        if ((s.kind == AnnotationKind::sticker || s.kind == AnnotationKind::step) &&
+            !isCorner(handle)) {
             continue;
         }
         const bool darkEdge = s.kind == AnnotationKind::text && !isCorner(handle);
@@ -317,6 +347,29 @@ void AnnotationCanvasView::drawDraft(QPainter& painter, const Annotation& draft)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(dashedChromePen(1.5));
     painter.drawRect(box);
+    painter.restore();
+}
+
+void AnnotationCanvasView::drawCropSelection(QPainter& painter, const QRectF& crop) {
+    const QRectF canvas = viewport_.imageRect();
+    const QRectF box = viewport_.imageToView(crop.normalized());
+    painter.save();
+    QPainterPath outside;
+    outside.setFillRule(Qt::OddEvenFill);
+    outside.addRect(canvas);
+    outside.addRect(box);
+    painter.fillPath(outside, QColor(0, 0, 0, 110));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(chromePen(QColor(Qt::white), 1));
+    painter.drawRect(box);
+    painter.setPen(dashedChromePen(1.5));
+    painter.drawRect(box);
+    const QColor blue = CanvasStyle::systemBlue();
+    for (const QPointF point : CanvasHitTest::handlePoints(box)) {
+        painter.setBrush(QColor(Qt::white));
+        painter.setPen(chromePen(blue, 1.4));
+        painter.drawEllipse(QRectF(point - QPointF(4, 4), QSizeF(8, 8)));
+    }
     painter.restore();
 }
 

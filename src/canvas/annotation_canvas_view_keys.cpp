@@ -161,6 +161,12 @@ void AnnotationCanvasView::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (model_ && model_->cropSelection() && !isGestureActive()) {
+            model_->applyCrop();
+            refreshInteractionState();
+            event->accept();
+            return;
+        }
         openSelection();
         event->accept();
         return;
@@ -176,6 +182,7 @@ void AnnotationCanvasView::keyPressEvent(QKeyEvent* event) {
             finishTextEditing();
         }
         if (model_) {
+            model_->setCropSelection(std::nullopt);
             model_->setSelectedAnnotationID(std::nullopt);
         }
         refreshInteractionState();

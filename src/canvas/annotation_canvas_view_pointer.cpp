@@ -6,6 +6,7 @@
 #include "geometry/annotation_geometry.h"
 #include "geometry/annotation_transforms.h"
 #include "geometry/canvas_hit_test.h"
+#include "geometry/mark_paths.h"
 #include "geometry/sticker_note_geometry.h"
 
 #include <QLineF>
@@ -27,7 +28,14 @@ bool isWithin(QPointF a, QPointF b, double radius) {
 
 bool startsOutsideCanvas(AnnotationTool tool) {
     return tool == AnnotationTool::arrow || tool == AnnotationTool::line ||
-           tool == AnnotationTool::text;
+           tool == AnnotationTool::text || tool == AnnotationTool::highlighter ||
+           tool == AnnotationTool::pen;
+}
+
+// Kinds whose box is resized by its corners only: a sticker scales its
+// artwork, a step stays round.
+bool resizesByCornersOnly(AnnotationKind kind) {
+    return kind == AnnotationKind::sticker || kind == AnnotationKind::step;
 }
 
 bool isMoveOrResize(Interaction::Kind kind) {
@@ -38,6 +46,7 @@ bool isMoveOrResize(Interaction::Kind kind) {
     case Interaction::Kind::resizeArrowBend:
     case Interaction::Kind::resizeRect:
     case Interaction::Kind::resizeText:
+    case Interaction::Kind::resizePen:
         return true;
     default:
         return false;
@@ -66,7 +75,7 @@ bool AnnotationCanvasView::isOnSelectionHandle(const Annotation& selected, QPoin
     }
     const QRectF box = viewport().imageToView(selected.rect.normalized());
     const std::optional<ResizeHandle> handle = CanvasHitTest::handleAt(q, box);
-    return handle && (selected.kind != AnnotationKind::sticker || isCorner(*handle));
+    return handle && (!resizesByCornersOnly(selected.kind) || isCorner(*handle));
 }
 
 void AnnotationCanvasView::mousePressEvent(QMouseEvent* event) {
@@ -134,6 +143,10 @@ void AnnotationCanvasView::pressOn(QMouseEvent* event, int clickCount) {
     }
 
     const AnnotationTool tool = model_->activeTool();
+    if (tool == AnnotationTool::crop) {
+        beginCrop(q);
+        return;
+    }
     const std::optional<QPointF> p = viewToImage(q);
     const bool onCanvas =
         p && (imageRect().contains(q) || (startsOutsideCanvas(tool) && QRectF(rect()).contains(q)));
@@ -162,9 +175,13 @@ void AnnotationCanvasView::pressOn(QMouseEvent* event, int clickCount) {
     case AnnotationTool::square:
     case AnnotationTool::circle:
     case AnnotationTool::blur:
+    case AnnotationTool::highlighter:
+    case AnnotationTool::pen:
         model_->setSelectedAnnotationID(std::nullopt);
         draft_ = CanvasGestures::draft(*model_, tool, *p);
-        if (tool == AnnotationTool::arrow || tool == AnnotationTool::line) {
+        if (tool == AnnotationTool::pen) {
+            interaction_ = Interaction{.kind = Interaction::Kind::createPen};
+        } else if (isSegment(draft_->kind)) {
             interaction_ = Interaction{.kind = Interaction::Kind::createSegment};
         } else if (tool == AnnotationTool::blur) {
             interaction_ = Interaction{.kind = Interaction::Kind::createBlur};
@@ -184,7 +201,65 @@ void AnnotationCanvasView::pressOn(QMouseEvent* event, int clickCount) {
             update();
         }
         return;
+    case AnnotationTool::step:
+        // The tool stays: the next click places the next number.
+        model_->addPlacedAnnotation(CanvasGestures::newStep(*model_, *p));
+        update();
+        return;
+    case AnnotationTool::crop:
+        return;
     }
+}
+
+void AnnotationCanvasView::beginCrop(QPointF q) {
+    const std::optional<QPointF> p = viewToImage(q);
+    if (!p) {
+        return;
+    }
+    model_->setSelectedAnnotationID(std::nullopt);
+    cropAtPress_ = model_->cropSelection();
+    gestureStart_ = *p;
+    if (cropAtPress_) {
+        const QRectF box = viewport().imageToView(*cropAtPress_);
+        if (const std::optional<ResizeHandle> handle = CanvasHitTest::handleAt(q, box)) {
+            interaction_ = Interaction{.kind = Interaction::Kind::resizeCrop, .handle = *handle};
+            return;
+        }
+        if (box.contains(q)) {
+            interaction_ = Interaction{.kind = Interaction::Kind::moveCrop};
+            return;
+        }
+    }
+    if (!imageRect().contains(q)) {
+        return;
+    }
+    interaction_ = Interaction{.kind = Interaction::Kind::createCrop};
+    model_->setCropSelection(QRectF(*p, QSizeF(0, 0)));
+    update();
+}
+
+void AnnotationCanvasView::dragCrop(QPointF p) {
+    const QRectF canvas(model_->canvasOrigin(), model_->imageSize());
+    switch (interaction_.kind) {
+    case Interaction::Kind::createCrop:
+        model_->setCropSelection(CanvasGestures::cropRect(gestureStart_, p, canvas));
+        break;
+    case Interaction::Kind::moveCrop:
+        if (cropAtPress_) {
+            model_->setCropSelection(
+                CanvasGestures::movedCrop(*cropAtPress_, p - gestureStart_, canvas));
+        }
+        break;
+    case Interaction::Kind::resizeCrop:
+        if (cropAtPress_) {
+            model_->setCropSelection(CanvasGestures::resizedCrop(*cropAtPress_, interaction_.handle,
+                                                                 p - gestureStart_, canvas));
+        }
+        break;
+    default:
+        return;
+    }
+    update();
 }
 
 void AnnotationCanvasView::beginSelection(QPointF q, QPointF p, int clickCount,
@@ -212,11 +287,14 @@ void AnnotationCanvasView::beginSelection(QPointF q, QPointF p, int clickCount,
         } else {
             const QRectF box = viewport().imageToView(s.rect.normalized());
             const std::optional<ResizeHandle> handle = CanvasHitTest::handleAt(q, box);
-            if (handle && (s.kind != AnnotationKind::sticker || isCorner(*handle))) {
+            if (handle && (!resizesByCornersOnly(s.kind) || isCorner(*handle))) {
                 const bool scalesText = s.kind == AnnotationKind::text && isCorner(*handle);
-                interaction_ = Interaction::resizing(scalesText ? Interaction::Kind::resizeText
-                                                                : Interaction::Kind::resizeRect,
-                                                     s.id, *handle);
+                Interaction::Kind kind =
+                    scalesText ? Interaction::Kind::resizeText : Interaction::Kind::resizeRect;
+                if (s.kind == AnnotationKind::pen) {
+                    kind = Interaction::Kind::resizePen;
+                }
+                interaction_ = Interaction::resizing(kind, s.id, *handle);
                 gestureStart_ = p;
                 aspectRatioLockActive_ =
                     (s.kind == AnnotationKind::square || s.kind == AnnotationKind::circle) &&
@@ -313,13 +391,28 @@ void AnnotationCanvasView::drag(QMouseEvent* event) {
     case Interaction::Kind::none:
     case Interaction::Kind::pan:
         return;
+    case Interaction::Kind::createCrop:
+    case Interaction::Kind::moveCrop:
+    case Interaction::Kind::resizeCrop:
+        dragCrop(*p);
+        return;
+    case Interaction::Kind::createPen:
+        if (draft_) {
+            draft_ = CanvasGestures::extendedPen(
+                *draft_, *p, AnnotationGeometry::penPointSpacing / std::max(displayScale(), 1e-9));
+            update();
+        }
+        return;
     case Interaction::Kind::createShape:
     case Interaction::Kind::createBlur:
     case Interaction::Kind::createSegment:
         if (draft_) {
             QPointF to = *p;
             if (event->modifiers() & Qt::ShiftModifier) {
-                if (interaction_.kind == Interaction::Kind::createSegment) {
+                if (draft_->kind == AnnotationKind::highlighter) {
+                    // A marker over a line of text: level.
+                    to.setY(gestureStart_.y());
+                } else if (interaction_.kind == Interaction::Kind::createSegment) {
                     to = CanvasGestures::snappedToAngleStep(gestureStart_, to);
                 } else if (interaction_.kind == Interaction::Kind::createShape) {
                     to = CanvasGestures::squaredCorner(gestureStart_, to);
@@ -370,6 +463,13 @@ void AnnotationCanvasView::dragAnnotation(QPointF q, QPointF p, Qt::KeyboardModi
         replaceAnnotation(translated(*atPress, shift ? CanvasGestures::axisLocked(delta) : delta));
         return;
     }
+    case Interaction::Kind::resizePen:
+        if (atPress) {
+            replaceAnnotation(AnnotationGeometry::resizedPen(
+                *atPress, AnnotationGeometry::resized(atPress->rect.normalized(),
+                                                      interaction_.handle, p - gestureStart_)));
+        }
+        return;
     case Interaction::Kind::resizeArrowStart:
         if (atPress) {
             const QPointF start = shift ? CanvasGestures::snappedToAngleStep(atPress->end, p) : p;
@@ -421,7 +521,7 @@ void AnnotationCanvasView::dragAnnotation(QPointF q, QPointF p, Qt::KeyboardModi
             return;
         }
         std::optional<double> ratio;
-        if (proportional && aspectRatioLockActive_) {
+        if ((proportional && aspectRatioLockActive_) || current.kind == AnnotationKind::step) {
             const QRectF box = current.rect.normalized();
             ratio = box.width() / box.height();
         }
@@ -464,10 +564,22 @@ void AnnotationCanvasView::release() {
     case Interaction::Kind::createShape:
     case Interaction::Kind::createBlur:
     case Interaction::Kind::createSegment:
+    case Interaction::Kind::createPen:
         if (draft_ && CanvasGestures::isPlaceable(*draft_)) {
             model_->addPlacedAnnotation(*draft_);
         }
         draft_.reset();
+        break;
+    case Interaction::Kind::createCrop:
+        if (const std::optional<QRectF> crop = model_->cropSelection();
+            crop && (crop->width() < CanvasGestures::minimumDraftSide ||
+                     crop->height() < CanvasGestures::minimumDraftSide)) {
+            // A click, not a drag: no rectangle to cut to.
+            model_->setCropSelection(std::nullopt);
+        }
+        break;
+    case Interaction::Kind::moveCrop:
+    case Interaction::Kind::resizeCrop:
         break;
     case Interaction::Kind::none:
     case Interaction::Kind::pan:
@@ -494,6 +606,7 @@ void AnnotationCanvasView::release() {
 }
 
 void AnnotationCanvasView::clearGestureState() {
+    cropAtPress_.reset();
     previousAnnotations_.reset();
     previousCanvasSnapshot_.reset();
     aspectRatioLockActive_ = false;
@@ -519,6 +632,11 @@ bool AnnotationCanvasView::cancelGesture() {
         return false;
     }
     draft_.reset();
+    if (interaction_.kind == Interaction::Kind::createCrop ||
+        interaction_.kind == Interaction::Kind::moveCrop ||
+        interaction_.kind == Interaction::Kind::resizeCrop) {
+        model_->setCropSelection(cropAtPress_);
+    }
     if (previousCanvasSnapshot_ && model_->canvasSnapshot() != *previousCanvasSnapshot_) {
         model_->setAnnotations(previousCanvasSnapshot_->annotations);
         model_->recalculateCanvasExtent();
@@ -543,7 +661,9 @@ void AnnotationCanvasView::leaveEvent(QEvent* event) {
 
 void AnnotationCanvasView::updateHoverTarget(QPointF q) {
     lastPointerLocation_ = q;
-    if (!model_ || model_->activeTool() == AnnotationTool::select || isTextEditorOpen() ||
+    // The crop tool passes over the marks: none of them is what a press takes.
+    if (!model_ || model_->activeTool() == AnnotationTool::select ||
+        model_->activeTool() == AnnotationTool::crop || isTextEditorOpen() ||
         interaction_.kind != Interaction::Kind::none) {
         clearHoverTarget();
         return;

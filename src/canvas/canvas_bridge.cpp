@@ -49,6 +49,12 @@ void CanvasBridge::connectModel() {
           &EditorModel::selectedAnnotationIDChanged, &EditorModel::activeToolChanged}) {
         connections_[i++] = connect(model_, signal, this, [this] { update(); });
     }
+    // The crop rectangle is drawn over the canvas but is not part of it.
+    connections_[i] = connect(model_, &EditorModel::cropSelectionChanged, this, [this] {
+        if (canvas_) {
+            canvas_->update();
+        }
+    });
 }
 
 CanvasBridge::Update CanvasBridge::update() {

@@ -58,7 +58,7 @@ private:
     PerformanceTelemetry* telemetry_;
     std::function<double()> uptime_;
     std::function<void(bool)> dropTargetChanged_;
-    QMetaObject::Connection connections_[4];
+    QMetaObject::Connection connections_[5];
 
     // What the canvas last saw; all absent before the first update.
     std::optional<int> revision_;

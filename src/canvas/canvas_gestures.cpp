@@ -2,6 +2,7 @@
 
 #include "editor/editor_model.h"
 #include "geometry/annotation_geometry.h"
+#include "geometry/mark_paths.h"
 #include "geometry/sticker_note_geometry.h"
 #include "geometry/text_annotation_layout.h"
 #include "geometry/wrapped_text.h"
@@ -60,12 +61,70 @@ std::optional<Annotation> draft(const EditorModel& model, AnnotationTool tool, Q
             .color = model.defaultColor(tool),
             .blurRadius = model.defaultBlurRadius(),
         };
+    case AnnotationTool::highlighter:
+        return Annotation{
+            .kind = AnnotationKind::highlighter,
+            .rect = QRectF(),
+            .start = at,
+            .end = at,
+            .color = model.defaultColor(tool),
+            .strokeWidth = model.defaultHighlighterWidth(),
+        };
+    case AnnotationTool::pen: {
+        Annotation pen{
+            .kind = AnnotationKind::pen,
+            .rect = QRectF(),
+            .color = model.defaultColor(tool),
+            .strokeWidth = model.defaultPenWidth(),
+            .points = {at},
+        };
+        pen.rect = AnnotationGeometry::paintedBounds(pen);
+        return pen;
+    }
     case AnnotationTool::select:
     case AnnotationTool::text:
     case AnnotationTool::sticker:
+    case AnnotationTool::step:
+    case AnnotationTool::crop:
         break;
     }
     return std::nullopt;
+}
+
+Annotation newStep(const EditorModel& model, QPointF at) {
+    const double side = model.defaultStepSize();
+    return Annotation{
+        .kind = AnnotationKind::step,
+        .rect = QRectF(at.x() - side / 2, at.y() - side / 2, side, side),
+        .color = model.defaultColor(AnnotationTool::step),
+    };
+}
+
+Annotation extendedPen(const Annotation& draft, QPointF to, double spacing) {
+    Annotation result = draft;
+    if (AnnotationGeometry::appendPenPoint(result.points, to, spacing)) {
+        result.rect = AnnotationGeometry::paintedBounds(result);
+    }
+    return result;
+}
+
+QRectF cropRect(QPointF from, QPointF to, const QRectF& canvas) {
+    return AnnotationGeometry::shapeRect(from, to).intersected(canvas);
+}
+
+QRectF movedCrop(const QRectF& atPress, QPointF delta, const QRectF& canvas) {
+    const QRectF r = atPress.normalized();
+    // The whole rectangle slides, stopping at the canvas's edges.
+    auto slide = [](double d, double low, double high) {
+        return std::isfinite(d) ? std::max(low, std::min(d, high)) : 0.0;
+    };
+    return r.translated(slide(delta.x(), canvas.left() - r.left(), canvas.right() - r.right()),
+                        slide(delta.y(), canvas.top() - r.top(), canvas.bottom() - r.bottom()));
+}
+
+QRectF resizedCrop(const QRectF& atPress, ResizeHandle handle, QPointF delta,
+                   const QRectF& canvas) {
+    return AnnotationGeometry::resized(atPress, handle, delta).normalized().intersected(canvas);
 }
 
 Annotation newTextBox(const EditorModel& model, QPointF at, double displayScale) {
@@ -96,6 +155,9 @@ Annotation widenedForWords(const Annotation& text) {
 }
 
 bool isPlaceable(const Annotation& draft) {
+    if (draft.kind == AnnotationKind::pen) {
+        return draft.points.size() >= 2;
+    }
     if (isSegment(draft.kind)) {
         return distance(draft.start, draft.end) >= minimumDraftLength;
     }
@@ -109,7 +171,9 @@ Annotation dragged(const Annotation& draft, QPointF from, QPointF to) {
         if (draft.arrowPathStyle == ArrowPathStyle::quadratic) {
             result.arrowControlPoint = AnnotationGeometry::initialControl(draft.start, to);
         }
-        result.rect = QRectF(draft.start, to).normalized();
+        result.rect = draft.kind == AnnotationKind::highlighter
+                          ? AnnotationGeometry::paintedBounds(result)
+                          : QRectF(draft.start, to).normalized();
         return result;
     }
     result.rect = AnnotationGeometry::shapeRect(from, to);

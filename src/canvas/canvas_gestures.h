@@ -28,8 +28,21 @@ inline constexpr double minimumStickerScale = 0.2;
 inline constexpr double maximumStickerScale = 5;
 
 // The annotation a press with a drawing tool starts at `at`; none for the
-// tools that do not draw by dragging (select, text, sticker).
+// tools that do not draw by dragging (select, text, sticker, step, crop).
 std::optional<Annotation> draft(const EditorModel& model, AnnotationTool tool, QPointF at);
+// A new step centred on `at`, as large as the step tool's default size.
+Annotation newStep(const EditorModel& model, QPointF at);
+// The pen draft with the pointer's point `to` added, unless it is within
+// `spacing` canvas pixels of the last point kept.
+Annotation extendedPen(const Annotation& draft, QPointF to, double spacing);
+// The crop rectangle of a drag from `from` to `to`, or a rectangle at the
+// press moved by `delta`, kept within `canvas`.
+QRectF cropRect(QPointF from, QPointF to, const QRectF& canvas);
+QRectF movedCrop(const QRectF& atPress, QPointF delta, const QRectF& canvas);
+// The crop rectangle at the press with `handle` moved by `delta`, standardised
+// and kept within `canvas`.
+QRectF resizedCrop(const QRectF& atPress, ResizeHandle handle, QPointF delta, const QRectF& canvas);
+
 // A new, empty text box at `at` with the text tool's defaults, 224 x 140 view
 // points at `displayScale` view points per canvas pixel.
 Annotation newTextBox(const EditorModel& model, QPointF at, double displayScale);

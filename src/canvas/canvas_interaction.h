@@ -22,6 +22,11 @@ struct Interaction {
         resizeArrowBend,
         resizeRect, // a handle of a box (`handle`)
         resizeText, // a corner of a text box, scaling the text (`handle`)
+        createPen,  // a new freehand stroke
+        resizePen,  // a handle of a pen stroke's box, stretching it (`handle`)
+        createCrop, // a new crop rectangle
+        moveCrop,
+        resizeCrop, // a handle of the crop rectangle (`handle`)
     };
 
     Kind kind = Kind::none;

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <vector>
 
 namespace quibbet {
 
@@ -34,10 +35,19 @@ struct Annotation {
     std::optional<QPointF> arrowControlPoint{}; // absent: the default bend
     TextAppearance textAppearance{};
     std::optional<StickerAnnotationData> sticker{}; // present for stickers only
+    // The points a pen stroke passes through, in drawing order.
+    std::vector<QPointF> points{};
+    // A step's number: its place among the document's steps, counted from 1
+    // (kept so by renumberSteps).
+    int stepNumber = 0;
 
     // Exact comparison of every field, the id included: two marks with the
     // same content are still two marks.
     friend bool operator==(const Annotation& a, const Annotation& b);
 };
+
+// Numbers the steps 1, 2, 3... in drawing order, so that deleting, undoing or
+// reordering never leaves a gap or a repeat. Other kinds keep their fields.
+void renumberSteps(std::vector<Annotation>& annotations);
 
 } // namespace quibbet

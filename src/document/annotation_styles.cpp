@@ -3,7 +3,8 @@
 namespace quibbet {
 
 bool isSegment(AnnotationKind kind) {
-    return kind == AnnotationKind::arrow || kind == AnnotationKind::line;
+    return kind == AnnotationKind::arrow || kind == AnnotationKind::line ||
+           kind == AnnotationKind::highlighter;
 }
 
 std::vector<double> dashPattern(LinePattern pattern, double lineWidth) {

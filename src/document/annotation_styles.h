@@ -8,9 +8,21 @@
 namespace quibbet {
 
 // What an annotation is; the raw value is also its telemetry wire value.
-enum class AnnotationKind { arrow, line, blur, text, square, circle, sticker };
+enum class AnnotationKind {
+    arrow,
+    line,
+    blur,
+    text,
+    square,
+    circle,
+    sticker,
+    step,
+    highlighter,
+    pen
+};
 
-// Arrows and lines are drawn between two points; every other kind fills a rectangle.
+// Arrows, lines and highlighter bands are drawn between two points; a pen
+// stroke follows its points; every other kind fills a rectangle.
 bool isSegment(AnnotationKind kind);
 
 enum class LinePattern { solid, dashed, dotted };
@@ -35,7 +47,7 @@ QString title(ArrowPathStyle style);
 QString title(TextStylePreset preset);
 
 template <> struct EnumValues<AnnotationKind> {
-    static constexpr std::array<std::pair<AnnotationKind, std::string_view>, 7> entries{{
+    static constexpr std::array<std::pair<AnnotationKind, std::string_view>, 10> entries{{
         {AnnotationKind::arrow, "arrow"},
         {AnnotationKind::line, "line"},
         {AnnotationKind::blur, "blur"},
@@ -43,6 +55,9 @@ template <> struct EnumValues<AnnotationKind> {
         {AnnotationKind::square, "square"},
         {AnnotationKind::circle, "circle"},
         {AnnotationKind::sticker, "sticker"},
+        {AnnotationKind::step, "step"},
+        {AnnotationKind::highlighter, "highlighter"},
+        {AnnotationKind::pen, "pen"},
     }};
 };
 

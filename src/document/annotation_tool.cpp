@@ -42,6 +42,14 @@ QString symbol(AnnotationTool tool) {
         return QStringLiteral("oval");
     case AnnotationTool::sticker:
         return QStringLiteral("face.smiling");
+    case AnnotationTool::step:
+        return QStringLiteral("number.circle");
+    case AnnotationTool::highlighter:
+        return QStringLiteral("highlighter");
+    case AnnotationTool::pen:
+        return QStringLiteral("scribble");
+    case AnnotationTool::crop:
+        return QStringLiteral("crop");
     }
     return {};
 }
@@ -64,6 +72,14 @@ QChar optionShortcut(AnnotationTool tool) {
         return u'c';
     case AnnotationTool::sticker:
         return u'k';
+    case AnnotationTool::step:
+        return u'n';
+    case AnnotationTool::highlighter:
+        return u'h';
+    case AnnotationTool::pen:
+        return u'p';
+    case AnnotationTool::crop:
+        return u'r';
     }
     return {};
 }

@@ -10,10 +10,23 @@
 namespace quibbet {
 
 // The tool active in the editor, in tool bar order.
-enum class AnnotationTool { select, arrow, line, blur, text, square, circle, sticker };
+enum class AnnotationTool {
+    select,
+    arrow,
+    line,
+    blur,
+    text,
+    square,
+    circle,
+    sticker,
+    step,
+    highlighter,
+    pen,
+    crop
+};
 
 template <> struct EnumValues<AnnotationTool> {
-    static constexpr std::array<std::pair<AnnotationTool, std::string_view>, 8> entries{{
+    static constexpr std::array<std::pair<AnnotationTool, std::string_view>, 12> entries{{
         {AnnotationTool::select, "select"},
         {AnnotationTool::arrow, "arrow"},
         {AnnotationTool::line, "line"},
@@ -22,6 +35,10 @@ template <> struct EnumValues<AnnotationTool> {
         {AnnotationTool::square, "square"},
         {AnnotationTool::circle, "circle"},
         {AnnotationTool::sticker, "sticker"},
+        {AnnotationTool::step, "step"},
+        {AnnotationTool::highlighter, "highlighter"},
+        {AnnotationTool::pen, "pen"},
+        {AnnotationTool::crop, "crop"},
     }};
 };
 
@@ -30,7 +47,8 @@ QString title(AnnotationTool tool);
 QString symbol(AnnotationTool tool);
 // The letter that selects the tool together with the Alt key.
 QChar optionShortcut(AnnotationTool tool);
-// The kind the tool draws: the kind with the tool's identifier; none for select.
+// The kind the tool draws: the kind with the tool's identifier; none for
+// select and crop, which draw nothing.
 std::optional<AnnotationKind> annotationKind(AnnotationTool tool);
 
 } // namespace quibbet

@@ -11,7 +11,7 @@ namespace quibbet {
 enum class PreferenceContext { defaults, selection, selectionAndDefaults };
 
 // The kinds whose colour is reported; blur and sticker have none.
-enum class PreferenceColourKind { arrow, line, text, square, circle };
+enum class PreferenceColourKind { arrow, line, text, square, circle, step, highlighter, pen };
 
 // The toolbar palette as telemetry tokens; any other colour is `other`.
 enum class PreferenceColour {
@@ -52,12 +52,15 @@ template <> struct EnumValues<PreferenceContext> {
 };
 
 template <> struct EnumValues<PreferenceColourKind> {
-    static constexpr std::array<std::pair<PreferenceColourKind, std::string_view>, 5> entries{{
+    static constexpr std::array<std::pair<PreferenceColourKind, std::string_view>, 8> entries{{
         {PreferenceColourKind::arrow, "arrow"},
         {PreferenceColourKind::line, "line"},
         {PreferenceColourKind::text, "text"},
         {PreferenceColourKind::square, "square"},
         {PreferenceColourKind::circle, "circle"},
+        {PreferenceColourKind::step, "step"},
+        {PreferenceColourKind::highlighter, "highlighter"},
+        {PreferenceColourKind::pen, "pen"},
     }};
 };
 

@@ -20,6 +20,8 @@ struct RGBA {
     static RGBA namedBlue() { return {0.1, 0.4, 0.95, 1}; }
     static RGBA black() { return {0.08, 0.1, 0.14, 1}; }
     static RGBA white() { return {1, 1, 1, 1}; }
+    // "#FFD84D", the highlighter's first colour and factory default.
+    static RGBA highlighterYellow() { return {255 / 255.0, 0xD8 / 255.0, 0x4D / 255.0, 1}; }
 
     // "#2C1B17", "2c1b17", with surrounding white space; nothing otherwise.
     static std::optional<RGBA> fromHex(QStringView text);

@@ -58,9 +58,11 @@ EditorModel::EditorModel(EditorServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
     for (AnnotationTool tool :
          {AnnotationTool::arrow, AnnotationTool::line, AnnotationTool::blur, AnnotationTool::text,
-          AnnotationTool::square, AnnotationTool::circle}) {
+          AnnotationTool::square, AnnotationTool::circle, AnnotationTool::step,
+          AnnotationTool::pen}) {
         defaultColors_[tool] = RGBA::coral();
     }
+    defaultColors_[AnnotationTool::highlighter] = RGBA::highlighterYellow();
     if (services_.telemetry == nullptr) {
         services_.telemetry = &PerformanceTelemetry::shared();
     }
@@ -122,6 +124,8 @@ void EditorModel::setSourceURL(std::optional<QString> url) {
 }
 
 void EditorModel::setAnnotations(std::vector<Annotation> annotations) {
+    // Every change of the list passes here, so the steps always count 1, 2, 3...
+    renumberSteps(annotations);
     if (assignIfDifferent(annotations_, std::move(annotations))) {
         Q_EMIT annotationsChanged();
     }
@@ -159,6 +163,10 @@ void EditorModel::setSelectedAnnotationID(std::optional<QUuid> id) {
 }
 
 void EditorModel::setActiveTool(AnnotationTool tool) {
+    if (tool != AnnotationTool::crop) {
+        // The crop rectangle belongs to the crop tool; leaving it lets go.
+        setCropSelection(std::nullopt);
+    }
     if (assignIfDifferent(activeTool_, tool)) {
         Q_EMIT activeToolChanged();
     }
@@ -185,6 +193,24 @@ void EditorModel::setDefaultLineWidth(double width) {
 void EditorModel::setDefaultStrokeWidth(double width) {
     if (assignIfDifferent(defaultStrokeWidth_, width)) {
         Q_EMIT defaultStrokeWidthChanged();
+    }
+}
+
+void EditorModel::setDefaultPenWidth(double width) {
+    if (assignIfDifferent(defaultPenWidth_, width)) {
+        Q_EMIT defaultPenWidthChanged();
+    }
+}
+
+void EditorModel::setDefaultHighlighterWidth(double width) {
+    if (assignIfDifferent(defaultHighlighterWidth_, width)) {
+        Q_EMIT defaultHighlighterWidthChanged();
+    }
+}
+
+void EditorModel::setDefaultStepSize(double size) {
+    if (assignIfDifferent(defaultStepSize_, size)) {
+        Q_EMIT defaultStepSizeChanged();
     }
 }
 

@@ -104,6 +104,13 @@ public:
     LinePattern defaultLinePattern() const { return defaultLinePattern_; }
     double defaultStrokeWidth() const { return defaultStrokeWidth_; }
     void setDefaultStrokeWidth(double width);
+    double defaultPenWidth() const { return defaultPenWidth_; }
+    void setDefaultPenWidth(double width);
+    double defaultHighlighterWidth() const { return defaultHighlighterWidth_; }
+    void setDefaultHighlighterWidth(double width);
+    // The diameter of a new step, canvas pixels.
+    double defaultStepSize() const { return defaultStepSize_; }
+    void setDefaultStepSize(double size);
     double defaultBlurRadius() const { return defaultBlurRadius_; }
     void setDefaultBlurRadius(double radius);
     ArrowPathStyle defaultArrowPathStyle() const { return defaultArrowPathStyle_; }
@@ -333,6 +340,21 @@ public:
     // painted bounds; true when they changed.
     bool recalculateCanvasExtent();
 
+    // --- Cropping (editor_model_crop.cpp) ---
+
+    // The rectangle the crop tool lays over the canvas, canvas pixels, while
+    // the user adjusts it; absent when there is none.
+    const std::optional<QRectF>& cropSelection() const { return cropSelection_; }
+    void setCropSelection(std::optional<QRectF> rect);
+    // Cuts the canvas to the crop selection and clears it; false when there
+    // is nothing to cut.
+    bool applyCrop();
+    // Cuts the canvas to `rect` (made whole pixels, within the visible
+    // canvas) as one undoable edit: the image is cut, every annotation moves
+    // with it, the ones wholly outside are removed and blur patches are cut
+    // at the edge. False, and nothing changes, when the result would be empty.
+    bool cropCanvas(const QRectF& rect);
+
     // --- Output commands ---------------------------------------------------------
     // Implemented in editor_model_output.cpp. Each command ends running edits
     // first and reports in the status message or as an error alert; `mode`
@@ -387,6 +409,10 @@ Q_SIGNALS:
     void defaultLinePatternChanged();
     void defaultStrokeWidthChanged();
     void defaultBlurRadiusChanged();
+    void defaultPenWidthChanged();
+    void defaultHighlighterWidthChanged();
+    void defaultStepSizeChanged();
+    void cropSelectionChanged();
     void defaultArrowPathStyleChanged();
     void defaultTextAppearanceChanged();
     void defaultFontSizeChanged();
@@ -479,6 +505,10 @@ private:
     LinePattern defaultLinePattern_ = LinePattern::solid;
     double defaultStrokeWidth_ = 6;
     double defaultBlurRadius_ = 10;
+    double defaultPenWidth_ = 6;
+    double defaultHighlighterWidth_ = 24;
+    double defaultStepSize_ = 48;
+    std::optional<QRectF> cropSelection_;
     ArrowPathStyle defaultArrowPathStyle_ = ArrowPathStyle::straight;
     TextAppearance defaultTextAppearance_ = TextAppearance::plain();
     double defaultFontSize_ = 60;

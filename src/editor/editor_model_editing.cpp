@@ -47,6 +47,9 @@ TelemetryAttributes addedAttributes(const Annotation& annotation) {
         break;
     case AnnotationKind::square:
     case AnnotationKind::circle:
+    case AnnotationKind::step:
+    case AnnotationKind::highlighter:
+    case AnnotationKind::pen:
         attributes.emplace(TelemetryAttribute::colour, colour);
         break;
     case AnnotationKind::sticker:

@@ -27,6 +27,10 @@ void EditorModel::restore(const CanvasSnapshot& snapshot) {
     if (!snapshot.canvasNote.isEmpty()) {
         setCanvasNoteExpanded(true);
     }
+    if (snapshot.image) {
+        setImage(*snapshot.image);
+        bumpImageRevision();
+    }
     setAnnotations(snapshot.annotations);
     setImageSize(snapshot.imageSize);
     setCanvasOrigin(snapshot.canvasOrigin);
@@ -54,7 +58,12 @@ void EditorModel::stepHistory(std::deque<CanvasSnapshot>& from, std::deque<Canva
     CanvasSnapshot entry = std::move(from.back());
     from.pop_back();
     // The opposite stack takes no limit: it never holds more than the other gave up.
-    to.push_back(snapshot());
+    CanvasSnapshot current = snapshot();
+    if (entry.image) {
+        // Stepping over a crop: the way back needs the pixels of this side.
+        current.image = image_;
+    }
+    to.push_back(std::move(current));
     bumpHistoryRevision();
     restore(entry);
     setSelectedAnnotationID(std::nullopt);
@@ -150,6 +159,7 @@ void EditorModel::startDocument(QImage image, QSizeF size, std::optional<QString
     setCanvasNoteExpanded(false);
     setSelectedAnnotationID(std::nullopt);
     setActiveTool(AnnotationTool::arrow);
+    setCropSelection(std::nullopt);
     setHasUnsavedChanges(false);
     clearHistory();
     setStatusMessage(std::nullopt);

@@ -130,6 +130,9 @@ TelemetryAttributes summaryAttributes(AnnotationKind kind,
     case AnnotationKind::blur:
     case AnnotationKind::square:
     case AnnotationKind::circle:
+    case AnnotationKind::step:
+    case AnnotationKind::highlighter:
+    case AnnotationKind::pen:
         break;
     }
     return attributes;

@@ -1,5 +1,6 @@
 #include "geometry/annotation_geometry.h"
 
+#include "geometry/mark_paths.h"
 #include "geometry/sticker_note_geometry.h"
 
 #include <QLineF>
@@ -148,11 +149,36 @@ QRectF paintedBounds(const Annotation& annotation) {
     case AnnotationKind::square:
     case AnnotationKind::circle:
         return grown(annotation.rect.normalized(), halfStroke);
+    case AnnotationKind::highlighter: {
+        const QRectF band = highlighterBand(annotation).boundingRect();
+        return band.isEmpty() ? QRectF(annotation.start, QSizeF(0, 0)) : band;
+    }
+    case AnnotationKind::pen:
+        if (annotation.points.empty()) {
+            return annotation.rect.normalized();
+        }
+        return grown(penPath(annotation.points).boundingRect(), halfStroke);
     case AnnotationKind::blur:
     case AnnotationKind::text:
+    case AnnotationKind::step:
         return annotation.rect.normalized();
     }
     return annotation.rect.normalized();
+}
+
+Annotation resizedPen(const Annotation& pen, const QRectF& rect) {
+    Annotation result = pen;
+    const double half = pen.strokeWidth / 2;
+    // The box of the points themselves: the painted box without the stroke.
+    auto inner = [half](const QRectF& r) {
+        const double x = r.width() < 0 ? -half : half;
+        const double y = r.height() < 0 ? -half : half;
+        return r.adjusted(x, y, -x, -y);
+    };
+    // The curve's own box, which a bend may carry past the points.
+    result.points = mappedPoints(pen.points, penPath(pen.points).boundingRect(), inner(rect));
+    result.rect = paintedBounds(result);
+    return result;
 }
 
 bool hits(QPointF point, const Annotation& arrow, double tolerance) {

@@ -68,6 +68,10 @@ QPainterPath strokeOutline(const QPainterPath& path, double width);
 // The area the annotation paints. Zero-size at `start` for a degenerate arrow.
 QRectF paintedBounds(const Annotation& annotation);
 
+// A pen stroke stretched so that its painted box becomes `rect` (dragged by a
+// handle); the stroke keeps its width.
+Annotation resizedPen(const Annotation& pen, const QRectF& rect);
+
 // Whether `point` hits the arrow, with `tolerance` canvas pixels of slack
 // (the stroke tested is at least twice the tolerance wide).
 bool hits(QPointF point, const Annotation& arrow, double tolerance);

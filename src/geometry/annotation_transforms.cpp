@@ -13,6 +13,9 @@ Annotation translated(const Annotation& annotation, QPointF offset) {
     if (result.arrowControlPoint) {
         *result.arrowControlPoint += offset;
     }
+    for (QPointF& point : result.points) {
+        point += offset;
+    }
     if (result.sticker) {
         StickerNoteGeometry::translate(*result.sticker, offset);
         result.rect = AnnotationGeometry::paintedBounds(result);
@@ -28,6 +31,9 @@ Annotation scaled(const Annotation& annotation, double factor) {
     result.end *= factor;
     if (result.arrowControlPoint) {
         *result.arrowControlPoint *= factor;
+    }
+    for (QPointF& point : result.points) {
+        point *= factor;
     }
     result.strokeWidth *= factor;
     result.fontSize *= factor;

@@ -1,6 +1,7 @@
 #include "geometry/canvas_hit_test.h"
 
 #include "geometry/annotation_geometry.h"
+#include "geometry/mark_paths.h"
 #include "geometry/sticker_note_geometry.h"
 #include "stickers/sticker_catalog.h"
 
@@ -95,6 +96,48 @@ bool stickerHit(const StickerAnnotationData& sticker, QPointF point, const Canva
                                                 (p->y() - artwork.top()) / artwork.height());
 }
 
+// Anywhere inside the circle, or within the slack around it.
+bool stepHit(const Annotation& step, QPointF point, const CanvasViewport& viewport) {
+    const QRectF circle = viewport.imageToView(stepCircle(step));
+    return distance(point, circle.center()) <= circle.width() / 2 + rectangleHitSlack;
+}
+
+// Inside the band, whose flat ends and sides get the box slack.
+bool highlighterHit(const Annotation& band, QPointF point, const CanvasViewport& viewport) {
+    const QPointF s = viewport.viewPoint(band.start);
+    const QPointF e = viewport.viewPoint(band.end);
+    const QPointF d = e - s;
+    const double length = std::hypot(d.x(), d.y());
+    const double halfWidth = band.strokeWidth * viewport.displayScale() / 2 + rectangleHitSlack;
+    if (!(length > 0)) {
+        return distance(point, s) <= halfWidth;
+    }
+    const QPointF u = d / length;
+    const double along = QPointF::dotProduct(point - s, u);
+    const double across = std::abs(u.x() * (point.y() - s.y()) - u.y() * (point.x() - s.x()));
+    return along >= -rectangleHitSlack && along <= length + rectangleHitSlack &&
+           across <= halfWidth;
+}
+
+// Near the stroke, with the reach of a line.
+bool penHit(const Annotation& pen, QPointF point, const CanvasViewport& viewport) {
+    const std::optional<QPointF> p = viewport.viewToImage(point);
+    if (!p) {
+        return false;
+    }
+    const double s = viewport.displayScale();
+    const double reach =
+        std::max(pen.strokeWidth * s + segmentHitExtra, segmentHitMinimum) / std::max(s, 1e-9);
+    const QRectF box = pen.rect.normalized().adjusted(-reach, -reach, reach, reach);
+    if (!box.contains(*p)) {
+        return false;
+    }
+    if (pen.points.size() == 1) {
+        return distance(*p, pen.points.front()) <= reach;
+    }
+    return strokeOutline(penPath(pen.points), 2 * reach).contains(*p);
+}
+
 bool boxHit(const Annotation& annotation, QPointF point, const CanvasViewport& viewport) {
     const double slack = rectangleHitSlack;
     return viewport.imageToView(annotation.rect.normalized())
@@ -116,6 +159,12 @@ bool hits(const Annotation& annotation, QPointF point, const CanvasViewport& vie
             return stickerHit(*annotation.sticker, point, viewport, catalog);
         }
         return boxHit(annotation, point, viewport);
+    case AnnotationKind::step:
+        return stepHit(annotation, point, viewport);
+    case AnnotationKind::highlighter:
+        return highlighterHit(annotation, point, viewport);
+    case AnnotationKind::pen:
+        return penHit(annotation, point, viewport);
     case AnnotationKind::blur:
     case AnnotationKind::text:
     case AnnotationKind::square:

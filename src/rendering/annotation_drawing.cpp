@@ -65,6 +65,15 @@ void draw(QPainter& painter, const Annotation& annotation)
     case AnnotationKind::sticker:
         drawSticker(painter, annotation, true);
         break;
+    case AnnotationKind::step:
+        drawStep(painter, annotation);
+        break;
+    case AnnotationKind::highlighter:
+        drawHighlighter(painter, annotation);
+        break;
+    case AnnotationKind::pen:
+        drawPen(painter, annotation);
+        break;
     }
 }
 

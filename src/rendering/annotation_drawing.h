@@ -34,6 +34,19 @@ void drawLine(QPainter& painter, const Annotation& annotation);
 // centred on the standardised rect; shapes are never filled.
 void drawShape(QPainter& painter, const Annotation& annotation);
 
+// In annotation_drawing_marks.cpp: a step's filled circle with its number
+// centred on it, in whichever of white and espresso reads better on the fill.
+void drawStep(QPainter& painter, const Annotation& annotation);
+// The ink of a step's number on `fill`: white or espresso, the one of the
+// two with the higher contrast ratio.
+QColor stepNumberInk(const RGBA& fill);
+// The band filled once, multiplied onto what lies beneath: light paper takes
+// the ink's colour, dark text stays dark, and the band never darkens itself.
+void drawHighlighter(QPainter& painter, const Annotation& annotation);
+// The smoothed stroke through the pen's points, round caps and joins; a
+// single point is a dot as wide as the stroke.
+void drawPen(QPainter& painter, const Annotation& annotation);
+
 // The box fill and a border that lies entirely inside the box.
 void drawTextBacking(QPainter& painter, const Annotation& annotation);
 

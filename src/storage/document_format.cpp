@@ -128,6 +128,16 @@ json annotationJson(const Annotation& a) {
     if (a.sticker) {
         out["sticker"] = stickerJson(*a.sticker);
     }
+    if (!a.points.empty()) {
+        json points = json::array();
+        for (const QPointF p : a.points) {
+            points.push_back(pointJson(p));
+        }
+        out["points"] = std::move(points);
+    }
+    if (a.stepNumber != 0) {
+        out["stepNumber"] = a.stepNumber;
+    }
     return out;
 }
 
@@ -320,6 +330,25 @@ Annotation annotationFrom(const json& a) {
         // Only stickers carry a payload.
         require(out.kind == AnnotationKind::sticker);
         out.sticker = stickerFrom(objectField(a, "sticker"));
+    }
+    if (a.contains("points")) {
+        // Only pen strokes follow points, and only steps carry a number.
+        require(out.kind == AnnotationKind::pen);
+        const json& points = field(a, "points");
+        require(points.is_array() && points.size() <= maximumPenPoints);
+        out.points.reserve(points.size());
+        for (const json& p : points) {
+            require(p.is_object());
+            out.points.emplace_back(numberField(p, "x"), numberField(p, "y"));
+        }
+    }
+    if (a.contains("stepNumber")) {
+        require(out.kind == AnnotationKind::step);
+        const json& number = field(a, "stepNumber");
+        require(number.is_number_integer());
+        const long long value = number.get<long long>();
+        require(value >= 0 && value <= static_cast<long long>(maximumAnnotations));
+        out.stepNumber = int(value);
     }
     return out;
 }

@@ -11,7 +11,9 @@
 namespace quibbet::DocumentFormat {
 
 // The version this build writes; it reads this one and every earlier one.
-inline constexpr int currentVersion = 1;
+// Version 2 added the step, highlighter and pen kinds with their fields
+// ("points", "stepNumber"): a reader of version 1 would take them for damage.
+inline constexpr int currentVersion = 2;
 inline constexpr const char* formatName = "quibbet.document";
 
 inline constexpr const char* damagedMessage = "This document is damaged and cannot be opened.";
@@ -22,6 +24,7 @@ inline constexpr const char* newerVersionMessage =
 // makes, and keep a hostile file from costing more than a few megabytes.
 inline constexpr qsizetype maximumDocumentBytes = qsizetype(32) * 1024 * 1024;
 inline constexpr std::size_t maximumAnnotations = 10000;
+inline constexpr std::size_t maximumPenPoints = 100000; // per stroke
 inline constexpr qsizetype maximumTextLength = 200000; // UTF-16 units per text
 inline constexpr qsizetype maximumPathLength = 4096;
 inline constexpr int maximumNesting = 8;

@@ -36,6 +36,8 @@ std::string_view rawValue(TelemetryEvent event) {
         return "blur_render_slow";
     case TelemetryEvent::mainThreadStall:
         return "main_thread_stall";
+    case TelemetryEvent::canvasCropped:
+        return "canvas_cropped";
     }
     return {};
 }

@@ -25,6 +25,7 @@ enum class TelemetryEvent {
     blurCacheSummary,
     blurRenderSlow,
     mainThreadStall,
+    canvasCropped,
 };
 
 inline constexpr std::array allTelemetryEvents{
@@ -44,6 +45,7 @@ inline constexpr std::array allTelemetryEvents{
     TelemetryEvent::blurCacheSummary,
     TelemetryEvent::blurRenderSlow,
     TelemetryEvent::mainThreadStall,
+    TelemetryEvent::canvasCropped,
 };
 
 std::string_view rawValue(TelemetryEvent event);

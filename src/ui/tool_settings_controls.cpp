@@ -19,6 +19,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+#include <span>
 
 namespace quibbet {
 
@@ -129,6 +133,21 @@ ToolSettingsControls::ToolSettingsControls(EditorModel* model, QWidget* parent)
         break;
     case AnnotationTool::sticker:
         buildStickerControls();
+        break;
+    case AnnotationTool::step:
+        buildStepSize();
+        buildColourPalette();
+        break;
+    case AnnotationTool::highlighter:
+        buildHighlighterWidth();
+        buildColourPalette();
+        break;
+    case AnnotationTool::pen:
+        buildStrokeWidth();
+        buildColourPalette();
+        break;
+    case AnnotationTool::crop:
+        buildCropControls();
         break;
     }
     refresh();
@@ -264,50 +283,68 @@ void ToolSettingsControls::buildLinePatterns() {
     });
 }
 
+void ToolSettingsControls::addScaleControl(ToolbarCaptionedSliderControl* control,
+                                           ScaleBinding binding) {
+    const ToolSettingsTarget target = target_;
+    control->set = [target, apply = binding.apply, setDefault = binding.setDefault](double v) {
+        if (target.editsSelection()) {
+            target.update([&](Annotation& a) {
+                apply(a, v);
+                // Kinds whose box is what they paint follow the new width.
+                if (a.kind == AnnotationKind::pen || a.kind == AnnotationKind::highlighter) {
+                    a.rect = AnnotationGeometry::paintedBounds(a);
+                }
+            });
+        } else if (EditorModel* model = target.model()) {
+            setDefault(*model, v);
+        }
+    };
+    control->begin = [target] { target.begin(); };
+    control->end = [target] { target.end(); };
+    control->cancel = [target] { target.cancel(); };
+    addControl(control, [this, control, read = binding.read, readDefault = binding.readDefault] {
+        const std::optional<Annotation> a = edited();
+        control->setValue(a ? read(*a) : readDefault(*model_));
+    });
+}
+
 void ToolSettingsControls::buildStrokeWidth() {
     const AnnotationTool tool = tool_;
     const bool wide = tool == AnnotationTool::arrow || tool == AnnotationTool::line;
-    auto* stroke = new ToolbarStrokeControl(wide ? 9 : 6, this);
     // The default each tool draws with; a selection carries its own width.
-    auto defaultWidth = [tool](const EditorModel& model) {
-        switch (tool) {
-        case AnnotationTool::arrow:
-            return model.defaultArrowWidth();
-        case AnnotationTool::line:
-            return model.defaultLineWidth();
-        default:
-            return model.defaultStrokeWidth();
-        }
-    };
-    const ToolSettingsTarget target = target_;
-    stroke->set = [target, tool](double width) {
-        if (target.editsSelection()) {
-            target.update([width](Annotation& a) { a.strokeWidth = width; });
-            return;
-        }
-        EditorModel* model = target.model();
-        if (model == nullptr) {
-            return;
-        }
-        switch (tool) {
-        case AnnotationTool::arrow:
-            model->setDefaultArrowWidth(width);
-            break;
-        case AnnotationTool::line:
-            model->setDefaultLineWidth(width);
-            break;
-        default:
-            model->setDefaultStrokeWidth(width);
-            break;
-        }
-    };
-    stroke->begin = [target] { target.begin(); };
-    stroke->end = [target] { target.end(); };
-    stroke->cancel = [target] { target.cancel(); };
-    addControl(stroke, [this, stroke, defaultWidth] {
-        const std::optional<Annotation> a = edited();
-        stroke->setValue(a ? a->strokeWidth : defaultWidth(*model_));
-    });
+    addScaleControl(new ToolbarStrokeControl(wide ? 9 : 6, this),
+                    {.apply = [](Annotation& a, double width) { a.strokeWidth = width; },
+                     .read = [](const Annotation& a) { return a.strokeWidth; },
+                     .setDefault =
+                         [tool](EditorModel& model, double width) {
+                             switch (tool) {
+                             case AnnotationTool::arrow:
+                                 model.setDefaultArrowWidth(width);
+                                 break;
+                             case AnnotationTool::line:
+                                 model.setDefaultLineWidth(width);
+                                 break;
+                             case AnnotationTool::pen:
+                                 model.setDefaultPenWidth(width);
+                                 break;
+                             default:
+                                 model.setDefaultStrokeWidth(width);
+                                 break;
+                             }
+                         },
+                     .readDefault =
+                         [tool](const EditorModel& model) {
+                             switch (tool) {
+                             case AnnotationTool::arrow:
+                                 return model.defaultArrowWidth();
+                             case AnnotationTool::line:
+                                 return model.defaultLineWidth();
+                             case AnnotationTool::pen:
+                                 return model.defaultPenWidth();
+                             default:
+                                 return model.defaultStrokeWidth();
+                             }
+                         }});
 }
 
 void ToolSettingsControls::buildColourPalette() {
@@ -320,30 +357,78 @@ void ToolSettingsControls::buildColourPalette() {
                 model->chooseAnnotationColour(colour, tool);
             }
         },
-        this);
+        this,
+        tool == AnnotationTool::highlighter
+            ? std::span<const ToolbarPaletteSwatch>(ToolbarPaletteSwatch::highlighter())
+            : std::span<const ToolbarPaletteSwatch>(ToolbarPaletteSwatch::all()));
     addControl(palette, [this, palette, tool] {
         const std::optional<Annotation> a = edited();
         palette->setSelected(a ? a->color : model_->defaultColor(tool));
     });
 }
 
-void ToolSettingsControls::buildBlurStrength() {
-    auto* blur = new ToolbarBlurStrengthControl(this);
-    const ToolSettingsTarget target = target_;
-    blur->set = [target](double radius) {
-        if (target.editsSelection()) {
-            target.update([radius](Annotation& a) { a.blurRadius = radius; });
-        } else if (EditorModel* model = target.model()) {
-            model->setDefaultBlurRadius(radius);
+void ToolSettingsControls::buildStepSize() {
+    addScaleControl(
+        new ToolbarPixelsControl(
+            ToolbarSliderConfiguration::pixels(QStringLiteral("Size"), stepSizeRange, 48,
+                                               QStringLiteral("step-size-slider"),
+                                               QStringLiteral("Exact step size in whole pixels")),
+            this),
+        {.apply =
+             [](Annotation& a, double side) {
+                 // The circle grows or shrinks about its centre.
+                 const QPointF centre = a.rect.normalized().center();
+                 a.rect = QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side);
+             },
+         .read = [](const Annotation& a) { return std::round(std::abs(a.rect.width())); },
+         .setDefault = [](EditorModel& model, double side) { model.setDefaultStepSize(side); },
+         .readDefault = [](const EditorModel& model) { return model.defaultStepSize(); }});
+}
+
+void ToolSettingsControls::buildHighlighterWidth() {
+    addScaleControl(
+        new ToolbarPixelsControl(ToolbarSliderConfiguration::pixels(
+                                     QStringLiteral("Width"), highlighterWidthRange, 24,
+                                     QStringLiteral("highlighter-width-slider"),
+                                     QStringLiteral("Exact highlighter width in whole pixels")),
+                                 this),
+        {.apply = [](Annotation& a, double width) { a.strokeWidth = width; },
+         .read = [](const Annotation& a) { return a.strokeWidth; },
+         .setDefault = [](EditorModel& model,
+                          double width) { model.setDefaultHighlighterWidth(width); },
+         .readDefault = [](const EditorModel& model) { return model.defaultHighlighterWidth(); }});
+}
+
+void ToolSettingsControls::buildCropControls() {
+    using namespace QuibbetBrand;
+    auto* hint = new QLabel(
+        QStringLiteral("Drag over the image and adjust the handles. Escape cancels."), this);
+    hint->setObjectName(QStringLiteral("cropHint"));
+    hint->setFont(interfaceFont(12));
+    followTheme(hint, QPalette::WindowText, [] { return Theme::textSecondary.color(); });
+    addControl(hint, nullptr);
+    auto* crop = new QPushButton(QStringLiteral("Crop"), this);
+    crop->setObjectName(QStringLiteral("cropApply"));
+    // Not "Crop" alone: the tool's own button has that name.
+    crop->setAccessibleName(QStringLiteral("Crop to Rectangle"));
+    crop->setToolTip(QStringLiteral("Cut the canvas to the rectangle \u00B7 Enter"));
+    crop->setFocusPolicy(Qt::TabFocus);
+    connect(crop, &QPushButton::clicked, this, [model = QPointer<EditorModel>(model_)] {
+        if (model) {
+            model->applyCrop();
         }
-    };
-    blur->begin = [target] { target.begin(); };
-    blur->end = [target] { target.end(); };
-    blur->cancel = [target] { target.cancel(); };
-    addControl(blur, [this, blur] {
-        const std::optional<Annotation> a = edited();
-        blur->setValue(a ? a->blurRadius : model_->defaultBlurRadius());
     });
+    addControl(crop, [this, crop] { crop->setEnabled(model_->cropSelection().has_value()); });
+}
+
+void ToolSettingsControls::buildBlurStrength() {
+    addScaleControl(
+        new ToolbarBlurStrengthControl(this),
+        {.apply = [](Annotation& a, double radius) { a.blurRadius = radius; },
+         .read = [](const Annotation& a) { return a.blurRadius; },
+         .setDefault = [](EditorModel& model,
+                          double radius) { model.setDefaultBlurRadius(radius); },
+         .readDefault = [](const EditorModel& model) { return model.defaultBlurRadius(); }});
 }
 
 } // namespace quibbet

@@ -2,6 +2,7 @@
 
 #include "document/annotation.h"
 #include "document/annotation_tool.h"
+#include "document/value_scales.h"
 
 #include "editor/editor_model.h"
 
@@ -19,6 +20,7 @@ class QHBoxLayout;
 namespace quibbet {
 
 class StickerAsset;
+class ToolbarCaptionedSliderControl;
 
 // Where the controls of one context send their edits: the annotation that was
 // selected when they were built, for as long as it stays selected, or the tool
@@ -77,9 +79,22 @@ public:
     static QString stickerCaption(const StickerAsset& asset);
 
     static constexpr int spacing = 12;
+    // Step diameters and highlighter widths the sliders offer, canvas pixels.
+    static constexpr ClosedRange stepSizeRange{16, 160};
+    static constexpr ClosedRange highlighterWidthRange{6, 80};
 
 private:
     void addControl(QWidget* control, std::function<void()> refresh);
+    // A slider's value: how it changes and reads a selected annotation, and
+    // the tool default it changes and reads otherwise.
+    struct ScaleBinding {
+        std::function<void(Annotation&, double)> apply;
+        std::function<double(const Annotation&)> read;
+        std::function<void(EditorModel&, double)> setDefault;
+        std::function<double(const EditorModel&)> readDefault;
+    };
+    // Adds `control` sending its gestures to the target as one live edit.
+    void addScaleControl(ToolbarCaptionedSliderControl* control, ScaleBinding binding);
     // The annotation being edited, when there is one.
     std::optional<Annotation> edited() const { return target_.annotation(); }
 
@@ -89,6 +104,9 @@ private:
     void buildStrokeWidth();
     void buildColourPalette();
     void buildBlurStrength();
+    void buildStepSize();
+    void buildHighlighterWidth();
+    void buildCropControls();
     // In tool_settings_text_controls.cpp.
     void buildTextControls();
     void buildTextBoxOptions();

@@ -68,14 +68,25 @@ ToolSettingsRow::ToolSettingsRow(EditorModel* model, QWidget* parent)
 
     // Everything the left group shows, and the history for undo and redo.
     const auto observed = {
-        &EditorModel::selectedAnnotationIDChanged,  &EditorModel::activeToolChanged,
-        &EditorModel::annotationsChanged,           &EditorModel::defaultStickerAssetIDChanged,
-        &EditorModel::canvasDisplayScaleChanged,    &EditorModel::defaultColorsChanged,
-        &EditorModel::defaultArrowWidthChanged,     &EditorModel::defaultLineWidthChanged,
-        &EditorModel::defaultLinePatternChanged,    &EditorModel::defaultStrokeWidthChanged,
-        &EditorModel::defaultBlurRadiusChanged,     &EditorModel::defaultArrowPathStyleChanged,
-        &EditorModel::defaultTextAppearanceChanged, &EditorModel::defaultFontSizeChanged,
+        &EditorModel::selectedAnnotationIDChanged,
+        &EditorModel::activeToolChanged,
+        &EditorModel::annotationsChanged,
+        &EditorModel::defaultStickerAssetIDChanged,
+        &EditorModel::canvasDisplayScaleChanged,
+        &EditorModel::defaultColorsChanged,
+        &EditorModel::defaultArrowWidthChanged,
+        &EditorModel::defaultLineWidthChanged,
+        &EditorModel::defaultLinePatternChanged,
+        &EditorModel::defaultStrokeWidthChanged,
+        &EditorModel::defaultBlurRadiusChanged,
+        &EditorModel::defaultArrowPathStyleChanged,
+        &EditorModel::defaultTextAppearanceChanged,
+        &EditorModel::defaultFontSizeChanged,
         &EditorModel::historyRevisionChanged,
+        &EditorModel::defaultPenWidthChanged,
+        &EditorModel::defaultHighlighterWidthChanged,
+        &EditorModel::defaultStepSizeChanged,
+        &EditorModel::cropSelectionChanged,
     };
     for (const auto signal : observed) {
         connect(model, signal, this, &ToolSettingsRow::synchronize);

@@ -32,6 +32,18 @@ const std::array<ToolbarPaletteSwatch, 12>& ToolbarPaletteSwatch::all() {
     return swatches;
 }
 
+const std::array<ToolbarPaletteSwatch, 6>& ToolbarPaletteSwatch::highlighter() {
+    static const std::array<ToolbarPaletteSwatch, 6> swatches{{
+        {"Yellow", "#FFD84D"},
+        {"Green", "#43B86B"},
+        {"Sky", "#53B7F4"},
+        {"Peach", "#F6AD86"},
+        {"Golden fur", "#F3A64C"},
+        {"Rose", "#E77C61"},
+    }};
+    return swatches;
+}
+
 namespace {
 
 // The toolkit's primary (label) colour, used for the swatch rims.
@@ -39,18 +51,17 @@ QColor primary(double opacity) {
     return withOpacity(Theme::text.color(), opacity);
 }
 
-int swatchIndex(const RGBA& colour) {
+} // namespace
+
+int ToolbarColourPalette::swatchIndex(const RGBA& colour) const {
     const QString hex = colour.hexString();
-    const auto& all = ToolbarPaletteSwatch::all();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (hex == QString::fromLatin1(all[i].hex)) {
+    for (std::size_t i = 0; i < swatches_.size(); ++i) {
+        if (hex == QString::fromLatin1(swatches_[i].hex)) {
             return static_cast<int>(i);
         }
     }
     return -1;
 }
-
-} // namespace
 
 // The 13-high row naming the selected colour; one accessible element.
 class ToolbarColourPalette::Header final : public QWidget {
@@ -113,8 +124,9 @@ private:
 };
 
 ToolbarColourPalette::ToolbarColourPalette(const RGBA& selected, bool isText,
-                                           std::function<void(const RGBA&)> choose, QWidget* parent)
-    : ToolbarChoicePicker(parent), isText_(isText), choose_(std::move(choose)),
+                                           std::function<void(const RGBA&)> choose, QWidget* parent,
+                                           std::span<const ToolbarPaletteSwatch> swatches)
+    : ToolbarChoicePicker(parent), swatches_(swatches), isText_(isText), choose_(std::move(choose)),
       header_(new Header(this)), grid_(new QWidget(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +137,6 @@ ToolbarColourPalette::ToolbarColourPalette(const RGBA& selected, bool isText,
     layout->setHorizontalSpacing(4);
     layout->setVerticalSpacing(4);
     grid_->setAccessibleName(isText ? tr("Text colour choices") : tr("Colour choices"));
-    const auto& swatches = ToolbarPaletteSwatch::all();
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         const ToolbarPaletteSwatch& swatch = swatches[i];
         const QColor fill = swatch.color().toQColor();
@@ -173,7 +184,7 @@ int ToolbarColourPalette::fallbackIndex() const {
 void ToolbarColourPalette::chooseIndex(int index) {
     const auto callback = choose_;
     if (callback) {
-        callback(ToolbarPaletteSwatch::all().at(static_cast<std::size_t>(index)).color());
+        callback(swatches_[static_cast<std::size_t>(index)].color());
     }
 }
 

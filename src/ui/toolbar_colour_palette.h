@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 namespace quibbet {
 
@@ -16,6 +17,8 @@ struct ToolbarPaletteSwatch {
     RGBA color() const;
 
     static const std::array<ToolbarPaletteSwatch, 12>& all();
+    // The light colours of `all` that a highlighter multiplies well, yellow first.
+    static const std::array<ToolbarPaletteSwatch, 6>& highlighter();
 };
 
 // The twelve swatches in a six-column grid under a header naming the colour;
@@ -24,8 +27,10 @@ class ToolbarColourPalette final : public ToolbarChoicePicker {
     Q_OBJECT
 
 public:
-    ToolbarColourPalette(const RGBA& selected, bool isText, std::function<void(const RGBA&)> choose,
-                         QWidget* parent = nullptr);
+    ToolbarColourPalette(
+        const RGBA& selected, bool isText, std::function<void(const RGBA&)> choose,
+        QWidget* parent = nullptr,
+        std::span<const ToolbarPaletteSwatch> swatches = ToolbarPaletteSwatch::all());
 
     void setSelected(const RGBA& colour);
     RGBA selected() const { return selected_; }
@@ -43,6 +48,9 @@ protected:
 private:
     class Header;
 
+    int swatchIndex(const RGBA& colour) const;
+
+    std::span<const ToolbarPaletteSwatch> swatches_;
     RGBA selected_;
     bool isText_;
     std::function<void(const RGBA&)> choose_;

@@ -36,6 +36,18 @@ ToolbarSliderConfiguration ToolbarSliderConfiguration::stroke(double centerValue
     return c;
 }
 
+ToolbarSliderConfiguration ToolbarSliderConfiguration::pixels(const QString& label,
+                                                              ClosedRange range, double centerValue,
+                                                              const QString& identifier,
+                                                              const QString& exactValueLabel) {
+    ToolbarSliderConfiguration c = stroke(centerValue);
+    c.label = label;
+    c.range = range;
+    c.valueIdentifier = identifier;
+    c.exactValueLabel = exactValueLabel;
+    return c;
+}
+
 ToolbarSliderConfiguration ToolbarSliderConfiguration::blurStrength() {
     ToolbarSliderConfiguration c;
     c.label = QCoreApplication::translate("ToolbarSliderConfiguration", "Strength");

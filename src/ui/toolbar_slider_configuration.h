@@ -28,6 +28,11 @@ struct ToolbarSliderConfiguration {
 
     static ToolbarSliderConfiguration stroke(double centerValue);
     static ToolbarSliderConfiguration blurStrength();
+    // A stroke-like slider of whole pixels over another range: the step's
+    // size, the highlighter's width.
+    static ToolbarSliderConfiguration pixels(const QString& label, ClosedRange range,
+                                             double centerValue, const QString& identifier,
+                                             const QString& exactValueLabel);
     static ToolbarSliderConfiguration numeric(const QString& title, ClosedRange range,
                                               double centerValue, const QString& unit,
                                               const QString& identifier);

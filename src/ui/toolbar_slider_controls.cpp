@@ -77,6 +77,13 @@ ToolbarSliderConfiguration ToolbarStrokeControl::configuration() const {
     return ToolbarSliderConfiguration::stroke(centerValue_);
 }
 
+ToolbarPixelsControl::ToolbarPixelsControl(ToolbarSliderConfiguration configuration,
+                                           QWidget* parent)
+    : ToolbarCaptionedSliderControl(configuration.label, parent),
+      configuration_(std::move(configuration)) {
+    push();
+}
+
 ToolbarBlurStrengthControl::ToolbarBlurStrengthControl(QWidget* parent)
     : ToolbarCaptionedSliderControl(tr("Strength"), parent) {
     push();

@@ -53,6 +53,22 @@ private:
     double centerValue_;
 };
 
+// A caption over a slider of whole pixels with its own scale (see
+// ToolbarSliderConfiguration::pixels).
+class ToolbarPixelsControl final : public ToolbarCaptionedSliderControl {
+    Q_OBJECT
+
+public:
+    explicit ToolbarPixelsControl(ToolbarSliderConfiguration configuration,
+                                  QWidget* parent = nullptr);
+
+protected:
+    ToolbarSliderConfiguration configuration() const override { return configuration_; }
+
+private:
+    ToolbarSliderConfiguration configuration_;
+};
+
 // "Strength" over a 280 x 60 slider in steps of 3 from 1 to 19, whose track
 // shows the blur it will apply.
 class ToolbarBlurStrengthControl final : public ToolbarCaptionedSliderControl {

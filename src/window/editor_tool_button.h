@@ -16,7 +16,7 @@ public:
     static constexpr QSize buttonSize{54, 64};
     // Narrow windows: the symbol alone; the name stays in the tooltip and
     // the accessible name.
-    static constexpr QSize compactButtonSize{38, 64};
+    static constexpr QSize compactButtonSize{30, 64};
     static constexpr double markerHeight = 14;
 
     explicit EditorToolButton(AnnotationTool tool, QWidget* parent = nullptr);

@@ -130,6 +130,17 @@ void EditorView::fitToolBar() {
         fullToolBarWidth_ = toolBar_->layout()->minimumSize().width();
     }
     const bool compact = width() < fullToolBarWidth_;
+    // The tools give way first; "Copy to Clipboard" only when even their
+    // symbols leave no room for its title.
+    const int toolsSaving =
+        int(toolButtons_.size()) *
+        (EditorToolButton::buttonSize.width() - EditorToolButton::compactButtonSize.width());
+    const bool compactOutput = width() < fullToolBarWidth_ - toolsSaving;
+    if (compactOutput != output_->isCompact()) {
+        output_->setCompact(compactOutput);
+        // Narrow symbols sit closer together once the outputs are small too.
+        toolBar_->layout()->setSpacing(compactOutput ? 2 : 5);
+    }
     if (compact == compact_) {
         return;
     }
@@ -137,7 +148,6 @@ void EditorView::fitToolBar() {
     for (EditorToolButton* button : toolButtons_) {
         button->setCompact(compact);
     }
-    output_->setCompact(compact);
 }
 
 double EditorView::now() const {

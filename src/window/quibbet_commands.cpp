@@ -20,13 +20,14 @@
 namespace quibbet {
 
 namespace {
-// Mnemonics use letters no tool takes with Alt (x a l b t s c k), so Alt+T
-// chooses the text tool instead of opening a menu.
+// Mnemonics use letters no tool takes with Alt (x a l b t s c k n h p r), so
+// Alt+T chooses the text tool instead of opening a menu. Every letter of
+// "Help" belongs to a tool, so that menu has no mnemonic.
 constexpr const char* fileTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "&File");
 constexpr const char* editTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "&Edit");
 constexpr const char* viewTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "&View");
 constexpr const char* toolsTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "T&ools");
-constexpr const char* helpTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "&Help");
+constexpr const char* helpTitle = QT_TRANSLATE_NOOP("quibbet::QuibbetCommands", "Help");
 
 AnnotationTool toolAt(int index) {
     return EnumValues<AnnotationTool>::entries.at(std::size_t(index)).first;

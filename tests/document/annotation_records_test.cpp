@@ -91,6 +91,30 @@ TEST(AnnotationEquality, ComparesIdAndEveryFieldExactly) {
     Annotation otherMessage = sticker;
     otherMessage.sticker->message = QStringLiteral("hi");
     EXPECT_NE(otherMessage, sticker);
+
+    Annotation pen = a;
+    pen.points = {{1, 2}, {3, 4}};
+    EXPECT_NE(pen, a);
+    Annotation nudgedPoint = pen;
+    nudgedPoint.points[1].setY(4 + 1e-12);
+    EXPECT_NE(nudgedPoint, pen);
+    Annotation numbered = a;
+    numbered.stepNumber = 2;
+    EXPECT_NE(numbered, a);
+}
+
+TEST(StepNumbers, CountTheStepsInDrawingOrderAndLeaveOtherKinds) {
+    std::vector<Annotation> list{
+        {.kind = AnnotationKind::step, .stepNumber = 7},
+        {.kind = AnnotationKind::arrow, .stepNumber = 5},
+        {.kind = AnnotationKind::step},
+        {.kind = AnnotationKind::step, .stepNumber = 2},
+    };
+    renumberSteps(list);
+    EXPECT_EQ(list[0].stepNumber, 1);
+    EXPECT_EQ(list[1].stepNumber, 5);
+    EXPECT_EQ(list[2].stepNumber, 2);
+    EXPECT_EQ(list[3].stepNumber, 3);
 }
 
 TEST(AnnotationDefaults, MatchANewMark) {

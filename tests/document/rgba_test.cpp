@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RGBAHexString, RoundsHalvesAwayFromZeroAndOmitsAlpha) {
     EXPECT_EQ(RGBA::coral().hexString(), QStringLiteral("#F34D43"));
+    // The highlighter's yellow is exactly its palette swatch, so the swatch shows chosen.
+    EXPECT_EQ(RGBA::fromHex(u"#FFD84D"), RGBA::highlighterYellow());
     EXPECT_EQ(RGBA::white().hexString(), QStringLiteral("#FFFFFF"));
     EXPECT_EQ((RGBA{0.5, 0.5, 0.5, 0.2}).hexString(), QStringLiteral("#808080"));
 }

@@ -42,19 +42,21 @@ template <class E> QStringList rawValuesInOrder() {
 // order and output summaries report kinds in it.
 TEST(RawValues, CasesComeInTheDocumentedOrder) {
     EXPECT_EQ(rawValuesInOrder<AnnotationKind>(),
-              QStringList({"arrow", "line", "blur", "text", "square", "circle", "sticker"}));
+              QStringList({"arrow", "line", "blur", "text", "square", "circle", "sticker", "step",
+                           "highlighter", "pen"}));
     EXPECT_EQ(rawValuesInOrder<LinePattern>(), QStringList({"solid", "dashed", "dotted"}));
     EXPECT_EQ(rawValuesInOrder<ArrowPathStyle>(), QStringList({"straight", "quadratic"}));
     EXPECT_EQ(rawValuesInOrder<TextStylePreset>(), QStringList({"plain", "callout", "note"}));
     EXPECT_EQ(rawValuesInOrder<StickerNotePosition>(),
               QStringList({"top", "right", "bottom", "left"}));
-    EXPECT_EQ(
-        rawValuesInOrder<AnnotationTool>(),
-        QStringList({"select", "arrow", "line", "blur", "text", "square", "circle", "sticker"}));
+    EXPECT_EQ(rawValuesInOrder<AnnotationTool>(),
+              QStringList({"select", "arrow", "line", "blur", "text", "square", "circle", "sticker",
+                           "step", "highlighter", "pen", "crop"}));
     EXPECT_EQ(rawValuesInOrder<PreferenceContext>(),
               QStringList({"defaults", "selection", "selection_and_defaults"}));
-    EXPECT_EQ(rawValuesInOrder<PreferenceColourKind>(),
-              QStringList({"arrow", "line", "text", "square", "circle"}));
+    EXPECT_EQ(
+        rawValuesInOrder<PreferenceColourKind>(),
+        QStringList({"arrow", "line", "text", "square", "circle", "step", "highlighter", "pen"}));
     EXPECT_EQ(rawValuesInOrder<PreferenceSticker>(),
               QStringList({"angry", "happy", "star-eyes", "pointing", "pointing-left",
                            "pointing-up", "stop", "green-tick", "other"}));
@@ -106,12 +108,19 @@ TEST(DashPatterns, ScaleWithTheLineWidth) {
 
 TEST(AnnotationTools, ShortcutsAndKinds) {
     const auto tools = allCases<AnnotationTool>();
-    ASSERT_EQ(tools.size(), 8u);
+    ASSERT_EQ(tools.size(), 12u);
     QString letters;
     for (AnnotationTool tool : tools) {
         letters += optionShortcut(tool);
     }
-    EXPECT_EQ(letters, QStringLiteral("xalbtsck"));
+    EXPECT_EQ(letters, QStringLiteral("xalbtscknhpr"));
+    EXPECT_EQ(title(AnnotationTool::step), QStringLiteral("Step"));
+    EXPECT_EQ(title(AnnotationTool::highlighter), QStringLiteral("Highlighter"));
+    EXPECT_EQ(title(AnnotationTool::pen), QStringLiteral("Pen"));
+    EXPECT_EQ(title(AnnotationTool::crop), QStringLiteral("Crop"));
+    // Crop cuts the canvas; it draws no mark.
+    EXPECT_FALSE(annotationKind(AnnotationTool::crop).has_value());
+    EXPECT_EQ(annotationKind(AnnotationTool::pen), AnnotationKind::pen);
     EXPECT_FALSE(annotationKind(AnnotationTool::select).has_value());
     EXPECT_EQ(annotationKind(AnnotationTool::square), AnnotationKind::square);
     EXPECT_EQ(annotationKind(AnnotationTool::sticker), AnnotationKind::sticker);

@@ -19,6 +19,7 @@ import clipboard_path
 import dark_path
 import german_path
 import e2e_images as images
+import marks_path
 import screenshot_path
 from e2e_desktop import (StepFailed, Screenshots, application, check, click, clipboard,
                          centre, drag, extents, find, find_all, grab_screen, key, log, press,
@@ -505,6 +506,8 @@ class Run:
         self.note()
         self.copy()
         self.save()
+        marks_path.write_how_to(self, focus_window, CanvasMap(self.canvas, grab_screen()), WIDTH,
+                                HEIGHT)
         self.second_instance()
         self.bad_input()
         self.plain_and_piped_launches()

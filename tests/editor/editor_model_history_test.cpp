@@ -64,7 +64,9 @@ TEST_F(EditorModelHistoryTest, StartsAsABlankWhiteCanvasWithFactoryDefaults) {
     EXPECT_EQ(model.activeTool(), AnnotationTool::arrow);
     EXPECT_FALSE(model.hasUnsavedChanges());
     EXPECT_FALSE(model.hasCanvasContentToDiscard());
-    EXPECT_EQ(model.defaultColors().size(), 6u);
+    EXPECT_EQ(model.defaultColors().size(), 9u);
+    EXPECT_EQ(model.defaultColors().at(AnnotationTool::highlighter), *RGBA::fromHex(u"#FFD84D"));
+    EXPECT_EQ(model.defaultColors().count(AnnotationTool::crop), 0u);
     EXPECT_EQ(model.defaultColors().count(AnnotationTool::select), 0u);
     EXPECT_EQ(model.defaultColors().count(AnnotationTool::sticker), 0u);
     EXPECT_EQ(model.defaultColors().at(AnnotationTool::blur), RGBA::coral());

@@ -322,3 +322,64 @@ TEST(AnnotationDrawing, StickerNoteWrapsItsMessageWithinTheGivenTextRect)
 
 } // namespace
 } // namespace quibbet
+
+namespace quibbet {
+namespace {
+
+TEST(MarkDrawing, AStepNumberTakesTheInkThatReadsBetterOnItsFill)
+{
+    const QColor white(Qt::white);
+    const QColor espresso = TextAppearance::espresso().toQColor();
+    const struct {
+        const char* fill;
+        QColor ink;
+    } cases[] = {
+        {"#2C1B17", white},    // espresso
+        {"#2B91D8", espresso}, // blue
+        {"#FFD84D", espresso}, // yellow
+        {"#FFFFFF", espresso},
+        {"#141A24", white},    // near black
+        {"#7A1F1A", white},    // a dark red
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        EXPECT_EQ(AnnotationDrawing::stepNumberInk(*RGBA::fromHex(QString::fromLatin1(c.fill))),
+                  c.ink);
+    }
+}
+
+TEST(MarkDrawing, AStepIsAFilledCircleWithItsNumberInTheMiddle)
+{
+    Annotation step{.kind = AnnotationKind::step,
+                    .rect = QRectF(10, 10, 40, 40),
+                    .color = *RGBA::fromHex(u"#2C1B17"),
+                    .stepNumber = 1};
+    const QImage one = drawn(step);
+    EXPECT_EQ(one.pixelColor(30, 14), step.color.toQColor()); // the fill above the number
+    EXPECT_EQ(one.pixelColor(11, 11), QColor(Qt::white));     // the box's corner
+    int light = 0;
+    for (int x = 20; x < 40; ++x)
+        light += qRed(one.pixel(x, 30)) > 200 ? 1 : 0;
+    EXPECT_GT(light, 0) << "a white number across the middle";
+    step.stepNumber = 12;
+    EXPECT_NE(drawn(step), one);
+}
+
+TEST(MarkDrawing, APenStrokeIsRoundAtItsEndsAndASinglePointIsADot)
+{
+    const Annotation pen{.kind = AnnotationKind::pen,
+                         .color = kInk,
+                         .strokeWidth = 8,
+                         .points = {{20, 30}, {60, 30}, {100, 30}}};
+    const QImage image = drawn(pen);
+    EXPECT_TRUE(inked(image, 60, 30));
+    EXPECT_TRUE(inked(image, 17, 30)) << "round cap";
+    EXPECT_FALSE(inked(image, 20, 36));
+    const Annotation dot{
+        .kind = AnnotationKind::pen, .color = kInk, .strokeWidth = 8, .points = {{30, 30}}};
+    EXPECT_TRUE(inked(drawn(dot), 30, 30));
+    EXPECT_FALSE(inked(drawn(dot), 36, 30));
+}
+
+} // namespace
+} // namespace quibbet

@@ -92,9 +92,16 @@ TEST_F(CommandsTest, AltLetterReachesTheMonitorBeforeAnyMenuMnemonic) {
     // menu's mnemonic, no tool's letter) is left to the menu bar.
     QTest::keyClick(window.view()->canvas(), Qt::Key_T, Qt::AltModifier);
     EXPECT_EQ(model.activeTool(), AnnotationTool::text);
+    // Alt+H was the Help menu's; it is the highlighter's now.
+    QTest::keyClick(window.view()->canvas(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(model.activeTool(), AnnotationTool::highlighter);
+    QString letters;
+    for (const AnnotationTool tool : allCases<AnnotationTool>()) {
+        letters += optionShortcut(tool);
+    }
     for (QAction* menu : window.menuBar()->actions()) {
         const QString title = menu->text();
-        for (const QChar letter : QStringLiteral("xalbtsck")) {
+        for (const QChar letter : letters) {
             EXPECT_FALSE(title.contains(QStringLiteral("&") + letter, Qt::CaseInsensitive))
                 << title.toStdString();
         }

@@ -140,6 +140,11 @@ TEST(DocumentFormat, TheReaderRefusesAnythingOutsideWhatTheEditorWrites) {
          }},
         {"flag as number",
          [](json& d) { d["annotations"][0]["textAppearance"]["outlinesText"] = 1; }},
+        {"points on an arrow",
+         [](json& d) {
+             d["annotations"][0]["points"] = json::array({{{"x", 1}, {"y", 2}}});
+         }},
+        {"step number on an arrow", [](json& d) { d["annotations"][0]["stepNumber"] = 1; }},
         {"sticker on an arrow",
          [](json& d) {
              d["annotations"][0]["sticker"] = {{"assetID", "happy"}};
@@ -157,6 +162,63 @@ TEST(DocumentFormat, TheReaderRefusesAnythingOutsideWhatTheEditorWrites) {
             EXPECT_EQ(error.message(), QString::fromUtf8(DocumentFormat::damagedMessage));
         }
     }
+}
+
+// The marks of a document whose first annotation is a step and whose second
+// is a pen stroke, to break their own fields.
+json marksDocument() {
+    EditableDocument document;
+    for (const auto& [name, sample] : test::sampleDocuments()) {
+        if (std::string_view(name) == "marks") {
+            document = sample;
+        }
+    }
+    json d = json::parse(DocumentFormat::toJson(document, imageName).toStdString());
+    EXPECT_EQ(d["annotations"][0]["kind"], "step");
+    EXPECT_EQ(d["annotations"][3]["kind"], "pen");
+    return d;
+}
+
+TEST(DocumentFormat, TheReaderRefusesBrokenMarks) {
+    const struct {
+        const char* what;
+        std::function<void(json&)> change;
+    } cases[] = {
+        {"fractional step number", [](json& d) { d["annotations"][0]["stepNumber"] = 1.5; }},
+        {"negative step number", [](json& d) { d["annotations"][0]["stepNumber"] = -1; }},
+        {"step number as text", [](json& d) { d["annotations"][0]["stepNumber"] = "1"; }},
+        {"points as object", [](json& d) { d["annotations"][3]["points"] = json::object(); }},
+        {"point without y", [](json& d) { d["annotations"][3]["points"][1].erase("y"); }},
+        {"point as pair",
+         [](json& d) {
+             d["annotations"][3]["points"][1] = {1, 2};
+         }},
+        {"huge point", [](json& d) { d["annotations"][3]["points"][0]["x"] = 1e300; }},
+        {"too many points",
+         [](json& d) {
+             d["annotations"][3]["points"] = json::array();
+             for (std::size_t i = 0; i <= DocumentFormat::maximumPenPoints; ++i) {
+                 d["annotations"][3]["points"].push_back({{"x", 1}, {"y", 2}});
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        json document = marksDocument();
+        c.change(document);
+        const std::string text = document.dump();
+        EXPECT_THROW(DocumentFormat::fromJson(QByteArrayView(text.data(), qsizetype(text.size()))),
+                     DocumentFormatError)
+            << c.what;
+    }
+}
+
+TEST(DocumentFormat, AFileOfTheFirstVersionStillOpens) {
+    json document = validDocument();
+    document["version"] = 1;
+    const std::string text = document.dump();
+    const DocumentFormat::Parsed parsed =
+        DocumentFormat::fromJson(QByteArrayView(text.data(), qsizetype(text.size())));
+    EXPECT_TRUE(parsed.document == test::sampleDocuments()[0].document);
 }
 
 TEST(DocumentFormat, TheReaderRefusesBrokenTextAndBombs) {

@@ -110,6 +110,22 @@ std::vector<NamedDocument> sampleDocuments() {
         doc.canvas = {stickers, QSizeF(96, 64), QPointF(0, 0), {}};
         samples.push_back({"stickers", doc});
     }
+    {
+        EditableDocument doc;
+        Annotation first{.kind = AnnotationKind::step, .rect = QRectF(4, 4, 20, 20)};
+        first.stepNumber = 1;
+        Annotation second{.kind = AnnotationKind::step, .rect = QRectF(30.5, 4, 24, 24)};
+        second.stepNumber = 2;
+        second.color = *RGBA::fromHex(u"#FFD84D");
+        Annotation band = segment(AnnotationKind::highlighter, {6, 40}, {88.75, 40});
+        band.strokeWidth = 14;
+        band.color = *RGBA::fromHex(u"#FFD84D");
+        Annotation pen{.kind = AnnotationKind::pen, .rect = QRectF(60, 8, 30, 25)};
+        pen.points = {{62.5, 10}, {88, 12.25}, {75, 31.125}, {63, 14}};
+        pen.strokeWidth = 3;
+        doc.canvas = {{first, second, band, pen}, QSizeF(96, 64), QPointF(0, 0), {}};
+        samples.push_back({"marks", doc});
+    }
     samples.push_back({"empty", EditableDocument{{{}, QSizeF(96, 64), QPointF(0, 0), {}}, {}}});
     // The same samples on every call, identities included.
     const QUuid space = QUuid::fromString(u"7c0b2f56-3a8e-4b8f-9d1e-5f0a9c3e2b41");

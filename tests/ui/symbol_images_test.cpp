@@ -14,7 +14,8 @@ const char* const interfaceSymbols[] = {
     "oval",          "face.smiling",         "doc.on.doc",
     "chevron.down",  "arrow.uturn.backward", "arrow.uturn.forward",
     "text.bubble",   "arrow.down.doc.fill",  "checkmark.circle.fill",
-    "trash",
+    "trash",         "number.circle",        "highlighter",
+    "scribble",      "crop",
 };
 
 int inkedPixels(const QImage& image) {

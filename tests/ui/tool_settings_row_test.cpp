@@ -10,6 +10,7 @@
 #include "ui/tool_settings_row.h"
 #include "ui/toolbar_boolean_switch.h"
 #include "ui/toolbar_choice_tile.h"
+#include "ui/toolbar_colour_palette.h"
 #include "ui/toolbar_numeric_control.h"
 
 #include <QApplication>
@@ -81,13 +82,21 @@ public:
     // The controls the left group shows, left to right (top to bottom in a
     // stack), named by identifier, or by accessible name for the palettes.
     Names shownControls() const {
-        static const QStringList identifiers{
-            QStringLiteral("selectHint"),         QStringLiteral("arrow-preset"),
-            QStringLiteral("linePattern"),        QStringLiteral("stroke-slider"),
-            QStringLiteral("slider-strength"),    QStringLiteral("text-preset"),
-            QStringLiteral("slider-text-size"),   QStringLiteral("textBackground"),
-            QStringLiteral("textBorder"),         QStringLiteral("stickerPicker"),
-            QStringLiteral("slider-message-size")};
+        static const QStringList identifiers{QStringLiteral("selectHint"),
+                                             QStringLiteral("arrow-preset"),
+                                             QStringLiteral("linePattern"),
+                                             QStringLiteral("stroke-slider"),
+                                             QStringLiteral("slider-strength"),
+                                             QStringLiteral("text-preset"),
+                                             QStringLiteral("slider-text-size"),
+                                             QStringLiteral("textBackground"),
+                                             QStringLiteral("textBorder"),
+                                             QStringLiteral("stickerPicker"),
+                                             QStringLiteral("slider-message-size"),
+                                             QStringLiteral("step-size-slider"),
+                                             QStringLiteral("highlighter-width-slider"),
+                                             QStringLiteral("cropHint"),
+                                             QStringLiteral("cropApply")};
         static const QStringList palettes{QStringLiteral("Colour choices"),
                                           QStringLiteral("Text colour choices")};
         std::vector<std::pair<QPoint, std::string>> found;
@@ -177,6 +186,16 @@ TEST_F(ToolSettingsRowTest, EachToolAndSelectionShowsItsControls) {
         {"square", tool(AnnotationTool::square), shapeControls},
         {"circle", tool(AnnotationTool::circle), shapeControls},
         {"sticker", tool(AnnotationTool::sticker), {"stickerPicker"}},
+        {"step", tool(AnnotationTool::step), {"step-size-slider", "Colour choices"}},
+        {"highlighter",
+         tool(AnnotationTool::highlighter),
+         {"highlighter-width-slider", "Colour choices"}},
+        {"pen", tool(AnnotationTool::pen), shapeControls},
+        {"crop", tool(AnnotationTool::crop), {"cropHint", "cropApply"}},
+        {"step selected under the select tool",
+         selected(Annotation{.kind = AnnotationKind::step, .rect = QRectF(10, 10, 40, 40)},
+                  AnnotationTool::select),
+         {"step-size-slider", "Colour choices"}},
         {"rectangle selected under the arrow tool",
          selected(shape(AnnotationKind::square), AnnotationTool::arrow), shapeControls},
         {"line selected under the select tool",
@@ -276,6 +295,18 @@ TEST_F(ToolSettingsRowTest, AChoiceChangesTheSelectionWhenThereIsOneElseTheDefau
          }},
         {"colour default", AnnotationTool::square, std::nullopt, QStringLiteral("palette-2B91D8"),
          [blue](const EditorModel& m) { EXPECT_EQ(m.defaultColor(AnnotationTool::square), blue); }},
+        {"step colour of the selection", AnnotationTool::step,
+         Annotation{.kind = AnnotationKind::step, .rect = QRectF(10, 10, 40, 40)},
+         QStringLiteral("palette-2B91D8"),
+         [blue](const EditorModel& m) {
+             EXPECT_EQ(m.selectedAnnotation()->color, blue);
+             EXPECT_EQ(m.defaultColor(AnnotationTool::step), RGBA::coral());
+         }},
+        {"highlighter colour default", AnnotationTool::highlighter, std::nullopt,
+         QStringLiteral("palette-53B7F4"),
+         [](const EditorModel& m) {
+             EXPECT_EQ(m.defaultColor(AnnotationTool::highlighter), *RGBA::fromHex(u"#53B7F4"));
+         }},
         {"text style default", AnnotationTool::text, std::nullopt,
          QStringLiteral("text-preset-note"),
          [](const EditorModel& m) {
@@ -310,6 +341,56 @@ TEST_F(ToolSettingsRowTest, AChoiceChangesTheSelectionWhenThereIsOneElseTheDefau
     click(QStringLiteral("sticker-stop"));
     EXPECT_EQ(model.selectedAnnotation()->sticker->assetID, QStringLiteral("stop"));
     EXPECT_EQ(model.defaultStickerAssetID(), before);
+}
+
+TEST_F(ToolSettingsRowTest, TheNewMarksOfferTheirOwnScalesAndColours) {
+    // The highlighter's palette: six light inks, yellow first and chosen.
+    model.setActiveTool(AnnotationTool::highlighter);
+    settle();
+    const auto* palette = row->controls()->findChild<ToolbarColourPalette*>();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->grid()->findChildren<ToolbarChoiceTile*>().size(), 6);
+    ASSERT_NE(control<ToolbarChoiceTile>(QStringLiteral("palette-FFD84D")), nullptr);
+    EXPECT_TRUE(control<ToolbarChoiceTile>(QStringLiteral("palette-FFD84D"))->isSelected());
+    EXPECT_EQ(control(QStringLiteral("palette-2C1B17")), nullptr);
+    NativeToolbarSlider* width = slider(QStringLiteral("highlighter-width-slider"));
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->value(), model.defaultHighlighterWidth());
+
+    // A selected step's size grows about its centre, as one undo step.
+    model.setActiveTool(AnnotationTool::step);
+    model.addAnnotation(Annotation{.kind = AnnotationKind::step, .rect = QRectF(100, 100, 40, 40)});
+    settle();
+    NativeToolbarSlider* size = slider(QStringLiteral("step-size-slider"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->value(), 40);
+    const std::size_t steps = model.undoStack().size();
+    QTest::mousePress(size, Qt::LeftButton, {}, knobAt(size, 40));
+    QTest::mouseMove(size, knobAt(size, 60));
+    QTest::mouseRelease(size, Qt::LeftButton, {}, knobAt(size, 60));
+    settle();
+    const QRectF grown = model.selectedAnnotation()->rect;
+    EXPECT_EQ(grown.center(), QPointF(120, 120));
+    EXPECT_DOUBLE_EQ(grown.width(), grown.height());
+    EXPECT_GT(grown.width(), 40);
+    EXPECT_EQ(model.undoStack().size(), steps + 1);
+}
+
+TEST_F(ToolSettingsRowTest, TheCropButtonCutsToTheRectangleOnceThereIsOne) {
+    model.setActiveTool(AnnotationTool::crop);
+    settle();
+    QWidget* crop = control(QStringLiteral("cropApply"));
+    ASSERT_NE(crop, nullptr);
+    EXPECT_FALSE(crop->isEnabled());
+    EXPECT_EQ(crop->accessibleName(), QStringLiteral("Crop to Rectangle"));
+    model.setCropSelection(QRectF(10, 20, 300, 200));
+    settle();
+    EXPECT_TRUE(crop->isEnabled());
+    click(QStringLiteral("cropApply"));
+    EXPECT_EQ(model.image().size(), QSize(300, 200));
+    EXPECT_FALSE(model.cropSelection().has_value());
+    EXPECT_FALSE(crop->isEnabled());
+    EXPECT_TRUE(model.canUndo());
 }
 
 TEST_F(ToolSettingsRowTest, AStrokeDragIsOneUndoStepOnASelectionAndNoneOnTheDefaults) {

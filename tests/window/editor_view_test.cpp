@@ -72,7 +72,11 @@ protected:
 };
 
 TEST_F(EditorViewTest, ToolButtonsSpeakTheirToolAndChooseIt) {
-    ASSERT_EQ(view.toolButtons().size(), 8u);
+    ASSERT_EQ(view.toolButtons().size(), 12u);
+    // Twelve titled tools and the titled outputs are wider than the default
+    // window: the tools show their symbols, the outputs keep their titles.
+    EXPECT_TRUE(view.isToolBarCompact());
+    EXPECT_FALSE(view.outputButtons()->isCompact());
     const struct {
         const char* identifier;
         const char* name;
@@ -82,13 +86,17 @@ TEST_F(EditorViewTest, ToolButtonsSpeakTheirToolAndChooseIt) {
         {"tool-arrow", "Arrow", "Arrow \u00B7 Alt+A"},
         {"tool-blur", "Blur", "Blur \u00B7 Alt+B"},
         {"tool-sticker", "Sticker", "Sticker \u00B7 Alt+K"},
+        {"tool-step", "Step", "Step \u00B7 Alt+N"},
+        {"tool-highlighter", "Highlighter", "Highlighter \u00B7 Alt+H"},
+        {"tool-pen", "Pen", "Pen \u00B7 Alt+P"},
+        {"tool-crop", "Crop", "Crop \u00B7 Alt+R"},
     };
     for (const auto& c : cases) {
         auto* button = control<EditorToolButton>(QString::fromUtf8(c.identifier));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(accessibleText(button, QAccessible::Name), QString::fromUtf8(c.name));
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.tooltip));
-        EXPECT_EQ(button->size(), QSize(54, 64));
+        EXPECT_EQ(button->size(), EditorToolButton::compactButtonSize);
         EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
     }
     auto* blur = control<EditorToolButton>(QStringLiteral("tool-blur"));

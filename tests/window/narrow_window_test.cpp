@@ -102,7 +102,7 @@ TEST_F(NarrowWindowTest, EveryCommandIsInsideTheWindowAt640By480) {
 TEST_F(NarrowWindowTest, TitlesComeBackWhenThereIsRoomAgain) {
     showAt(QSize(640, 480));
     ASSERT_TRUE(window.view()->isToolBarCompact());
-    window.resize(1000, 700);
+    window.resize(1300, 700);
     ASSERT_TRUE(test::spinUntil([&] { return !window.view()->isToolBarCompact(); }));
     EXPECT_FALSE(window.view()->outputButtons()->isCompact());
     EXPECT_EQ(window.view()->outputButtons()->copyButton()->text(),
