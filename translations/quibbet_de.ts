@@ -35,6 +35,22 @@
         <source>Ellipse</source>
         <translation>Ellipse</translation>
     </message>
+    <message>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Textmarker</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>Stift</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Zuschneiden</translation>
+    </message>
 </context>
 <context>
     <name>CanvasExport</name>
@@ -840,15 +856,15 @@
     </message>
     <message>
         <source>&amp;View</source>
-        <translation>A&amp;nsicht</translation>
+        <translation>Ans&amp;icht</translation>
     </message>
     <message>
         <source>T&amp;ools</source>
         <translation>&amp;Werkzeuge</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Hilfe</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1016,38 @@
     <message>
         <source>Choose Quib sticker</source>
         <translation>Quib-Sticker wählen</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Exact step size in whole pixels</source>
+        <translation>Genaue Schrittgröße in ganzen Pixeln</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Exact highlighter width in whole pixels</source>
+        <translation>Genaue Markerbreite in ganzen Pixeln</translation>
+    </message>
+    <message>
+        <source>Drag over the image and adjust the handles. Escape cancels.</source>
+        <translation>Über das Bild ziehen und an den Griffen anpassen. Esc bricht ab.</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Zuschneiden</translation>
+    </message>
+    <message>
+        <source>Crop to Rectangle</source>
+        <translation>Auf Rechteck zuschneiden</translation>
+    </message>
+    <message>
+        <source>Cut the canvas to the rectangle · Enter</source>
+        <translation>Die Leinwand auf das Rechteck zuschneiden · Eingabetaste</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,22 @@
         <source>Ellipse</source>
         <translation>Elipse</translation>
     </message>
+    <message>
+        <source>Step</source>
+        <translation>Paso</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Resaltador</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>Lápiz</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Recortar</translation>
+    </message>
 </context>
 <context>
     <name>CanvasExport</name>
@@ -832,7 +848,7 @@
     </message>
     <message>
         <source>&amp;File</source>
-        <translation>A&amp;rchivo</translation>
+        <translation>Arch&amp;ivo</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
@@ -844,11 +860,11 @@
     </message>
     <message>
         <source>T&amp;ools</source>
-        <translation>&amp;Herramientas</translation>
+        <translation>Herra&amp;mientas</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
-        <translation>Ay&amp;uda</translation>
+        <source>Help</source>
+        <translation>Ayuda</translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1016,38 @@
     <message>
         <source>Choose Quib sticker</source>
         <translation>Elegir pegatina Quib</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Exact step size in whole pixels</source>
+        <translation>Tamaño exacto del paso en píxeles enteros</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ancho</translation>
+    </message>
+    <message>
+        <source>Exact highlighter width in whole pixels</source>
+        <translation>Ancho exacto del resaltador en píxeles enteros</translation>
+    </message>
+    <message>
+        <source>Drag over the image and adjust the handles. Escape cancels.</source>
+        <translation>Arrastre sobre la imagen y ajuste los tiradores. Esc cancela.</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>Crop to Rectangle</source>
+        <translation>Recortar al rectángulo</translation>
+    </message>
+    <message>
+        <source>Cut the canvas to the rectangle · Enter</source>
+        <translation>Recortar el lienzo al rectángulo · Intro</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,22 @@
         <source>Ellipse</source>
         <translation>Ellipse</translation>
     </message>
+    <message>
+        <source>Step</source>
+        <translation>Étape</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Surligneur</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>Stylo</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Recadrer</translation>
+    </message>
 </context>
 <context>
     <name>CanvasExport</name>
@@ -367,7 +383,7 @@
     </message>
     <message>
         <source> · Not opened: </source>
-        <translation> · Non ouverts : </translation>
+        <translation> · Non ouverts&#xa0;: </translation>
     </message>
 </context>
 <context>
@@ -840,15 +856,15 @@
     </message>
     <message>
         <source>&amp;View</source>
-        <translation>Affic&amp;hage</translation>
+        <translation>Affichag&amp;e</translation>
     </message>
     <message>
         <source>T&amp;ools</source>
         <translation>&amp;Outils</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
-        <translation>A&amp;ide</translation>
+        <source>Help</source>
+        <translation>Aide</translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1016,38 @@
     <message>
         <source>Choose Quib sticker</source>
         <translation>Choisir un autocollant Quib</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Exact step size in whole pixels</source>
+        <translation>Taille exacte de l’étape en pixels entiers</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Exact highlighter width in whole pixels</source>
+        <translation>Largeur exacte du surligneur en pixels entiers</translation>
+    </message>
+    <message>
+        <source>Drag over the image and adjust the handles. Escape cancels.</source>
+        <translation>Faites glisser sur l’image et ajustez les poignées. Échap annule.</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Recadrer</translation>
+    </message>
+    <message>
+        <source>Crop to Rectangle</source>
+        <translation>Recadrer au rectangle</translation>
+    </message>
+    <message>
+        <source>Cut the canvas to the rectangle · Enter</source>
+        <translation>Recadrer le canevas au rectangle · Entrée</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,9 @@ namespace {
 [[maybe_unused]] constexpr const char* toolTitles[] = {
     QT_TRANSLATE_NOOP("AnnotationTool", "Select"), QT_TRANSLATE_NOOP("AnnotationTool", "Arrow"),
     QT_TRANSLATE_NOOP("AnnotationTool", "Line"),   QT_TRANSLATE_NOOP("AnnotationTool", "Blur"),
-    QT_TRANSLATE_NOOP("AnnotationTool", "Text"),   QT_TRANSLATE_NOOP("AnnotationTool", "Sticker")};
+    QT_TRANSLATE_NOOP("AnnotationTool", "Text"),   QT_TRANSLATE_NOOP("AnnotationTool", "Sticker"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Step"),   QT_TRANSLATE_NOOP("AnnotationTool", "Highlighter"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Pen"),    QT_TRANSLATE_NOOP("AnnotationTool", "Crop")};
 } // namespace
 
 QString title(AnnotationTool tool) {

@@ -370,9 +370,9 @@ void ToolSettingsControls::buildColourPalette() {
 void ToolSettingsControls::buildStepSize() {
     addScaleControl(
         new ToolbarPixelsControl(
-            ToolbarSliderConfiguration::pixels(QStringLiteral("Size"), stepSizeRange, 48,
+            ToolbarSliderConfiguration::pixels(tr("Size"), stepSizeRange, 48,
                                                QStringLiteral("step-size-slider"),
-                                               QStringLiteral("Exact step size in whole pixels")),
+                                               tr("Exact step size in whole pixels")),
             this),
         {.apply =
              [](Annotation& a, double side) {
@@ -388,9 +388,9 @@ void ToolSettingsControls::buildStepSize() {
 void ToolSettingsControls::buildHighlighterWidth() {
     addScaleControl(
         new ToolbarPixelsControl(ToolbarSliderConfiguration::pixels(
-                                     QStringLiteral("Width"), highlighterWidthRange, 24,
+                                     tr("Width"), highlighterWidthRange, 24,
                                      QStringLiteral("highlighter-width-slider"),
-                                     QStringLiteral("Exact highlighter width in whole pixels")),
+                                     tr("Exact highlighter width in whole pixels")),
                                  this),
         {.apply = [](Annotation& a, double width) { a.strokeWidth = width; },
          .read = [](const Annotation& a) { return a.strokeWidth; },
@@ -402,16 +402,16 @@ void ToolSettingsControls::buildHighlighterWidth() {
 void ToolSettingsControls::buildCropControls() {
     using namespace QuibbetBrand;
     auto* hint = new QLabel(
-        QStringLiteral("Drag over the image and adjust the handles. Escape cancels."), this);
+        tr("Drag over the image and adjust the handles. Escape cancels."), this);
     hint->setObjectName(QStringLiteral("cropHint"));
     hint->setFont(interfaceFont(12));
     followTheme(hint, QPalette::WindowText, [] { return Theme::textSecondary.color(); });
     addControl(hint, nullptr);
-    auto* crop = new QPushButton(QStringLiteral("Crop"), this);
+    auto* crop = new QPushButton(tr("Crop"), this);
     crop->setObjectName(QStringLiteral("cropApply"));
     // Not "Crop" alone: the tool's own button has that name.
-    crop->setAccessibleName(QStringLiteral("Crop to Rectangle"));
-    crop->setToolTip(QStringLiteral("Cut the canvas to the rectangle \u00B7 Enter"));
+    crop->setAccessibleName(tr("Crop to Rectangle"));
+    crop->setToolTip(tr("Cut the canvas to the rectangle · Enter"));
     crop->setFocusPolicy(Qt::TabFocus);
     connect(crop, &QPushButton::clicked, this, [model = QPointer<EditorModel>(model_)] {
         if (model) {

@@ -34,12 +34,12 @@ const std::array<ToolbarPaletteSwatch, 12>& ToolbarPaletteSwatch::all() {
 
 const std::array<ToolbarPaletteSwatch, 6>& ToolbarPaletteSwatch::highlighter() {
     static const std::array<ToolbarPaletteSwatch, 6> swatches{{
-        {"Yellow", "#FFD84D"},
-        {"Green", "#43B86B"},
-        {"Sky", "#53B7F4"},
-        {"Peach", "#F6AD86"},
-        {"Golden fur", "#F3A64C"},
-        {"Rose", "#E77C61"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Yellow"), "#FFD84D"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Green"), "#43B86B"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Sky"), "#53B7F4"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Peach"), "#F6AD86"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Golden fur"), "#F3A64C"},
+        {QT_TRANSLATE_NOOP("quibbet::ToolbarColourPalette", "Rose"), "#E77C61"},
     }};
     return swatches;
 }

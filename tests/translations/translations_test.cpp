@@ -2,6 +2,7 @@
 #include "document/enum_values.h"
 #include "editor/editor_model.h"
 #include "shell/app_translations.h"
+#include "support/test_support.h"
 #include "ui/quibbet_brand.h"
 #include "window/editor_output_buttons.h"
 #include "window/editor_tool_button.h"
@@ -101,9 +102,10 @@ TEST_F(Translations, QtsOwnButtonsFollowTheLanguageWhereQtsTranslationsAreInstal
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
 
-// In the window's own size every language shows its whole tool bar: no
-// tool's title is wider than its tile and no output button narrower than its
-// text (German is the longest).
+// Where the English tool bar has room for every title (twelve tools need a
+// wide window), every language shows its whole tool bar too: no tool's title
+// is wider than its tile and no output button narrower than its text (German
+// is the longest).
 TEST_F(Translations, TheToolBarShowsEveryTitleWholeInEachLanguage) {
     for (const QString& language : QStringList{QString()} + shipped) {
         SCOPED_TRACE(language.isEmpty() ? "en" : language.toStdString());
@@ -117,9 +119,9 @@ TEST_F(Translations, TheToolBarShowsEveryTitleWholeInEachLanguage) {
             } fixture;
             EditorWindow& window = fixture.window;
             window.show();
-            QApplication::processEvents();
+            window.resize(1300, 700);
             EditorView* view = window.view();
-            ASSERT_FALSE(view->isToolBarCompact());
+            ASSERT_TRUE(test::spinUntil([&] { return !view->isToolBarCompact(); }));
             for (EditorToolButton* button : view->toolButtons()) {
                 const QFontMetrics metrics(QuibbetBrand::interfaceFont(11, QFont::Medium));
                 EXPECT_LE(metrics.horizontalAdvance(button->accessibleName()), button->width())
