@@ -235,15 +235,22 @@ bool AppDelegate::receiveFile(const QString& path) {
         pendingURL_ = path;
         return true;
     }
-    if (!editor_->openImage(path)) {
+    const QPointer<EditorModel> editor(editor_);
+    const bool started = editor_->openImage(path, [editor, path](bool opened) {
+        if (!opened || !editor) {
+            return;
+        }
+        // An alert left from an earlier open that failed no longer applies.
+        editor->setShowingError(false);
+        // An editable reopen has said so already.
+        if (!editor->openedEditable()) {
+            editor->setStatusMessage(openedStatusPrefix + QFileInfo(path).fileName());
+        }
+    });
+    if (!started) {
         return false;
     }
-    // An alert left from an earlier open that failed no longer applies.
-    editor_->setShowingError(false);
-    // An editable reopen has said so already.
-    if (!editor_->openedEditable()) {
-        editor_->setStatusMessage(openedStatusPrefix + QFileInfo(path).fileName());
-    }
+    // In front while it decodes, so that its progress shows.
     bringEditorToFront();
     return true;
 }

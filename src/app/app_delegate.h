@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,8 +79,9 @@ public:
     // content connects the editor, opens a pending file and asks for consent.
     void configureEditorWindow(EditorWindow* window);
 
-    // A file from the desktop (command line, second instance): true when it
-    // was opened, or kept until the editor is connected.
+    // A file from the desktop (command line, second instance): true when its
+    // open began (it ends later, with the status or the error alert), or it
+    // was kept until the editor is connected.
     bool receiveFile(const QString& path);
     // Several at once: only the first counts.
     bool openFiles(const QStringList& paths);
@@ -164,6 +166,8 @@ private:
     void installTray();
     ScreenshotPortal& screenshotPortal();
     void openGrabbedScreen(const QImage& picture);
+    // The end of an open of `name`: its status once it went through.
+    std::function<void(bool opened)> openedStatus(const QString& name) const;
 };
 
 } // namespace quibbet

@@ -24,6 +24,14 @@
 
 namespace quibbet {
 
+std::function<void(bool opened)> AppDelegate::openedStatus(const QString& name) const {
+    return [editor = QPointer<EditorModel>(editor_), name](bool opened) {
+        if (opened && editor) {
+            editor->setStatusMessage(openedStatusPrefix + name);
+        }
+    };
+}
+
 void AppDelegate::openFromClipboard() {
     if (!editor_) {
         pendingRequest_ = QString::fromUtf8(SingleInstance::clipboardRequest);
@@ -41,9 +49,7 @@ void AppDelegate::openFromClipboard() {
         receiveFile(*content->file);
         return;
     }
-    if (editor_->openDroppedImage(*content->bytes, content->name)) {
-        editor_->setStatusMessage(openedStatusPrefix + content->name);
-    }
+    editor_->openDroppedImage(*content->bytes, content->name, openedStatus(content->name));
 }
 
 ScreenshotPortal& AppDelegate::screenshotPortal() {
@@ -135,9 +141,7 @@ void AppDelegate::openGrabbedScreen(const QImage& picture) {
         editor_->presentError(screenshotFailedMessage);
         return;
     }
-    if (editor_->openDroppedImage(png, grabbedScreenName)) {
-        editor_->setStatusMessage(openedStatusPrefix + grabbedScreenName);
-    }
+    editor_->openDroppedImage(png, grabbedScreenName, openedStatus(grabbedScreenName));
 }
 
 void AppDelegate::receiveRequest(const QString& request) {

@@ -22,7 +22,9 @@ EditableSaves::~EditableSaves() {
 std::function<std::optional<StoredCanvas>(const QString&)> EditableSaves::lookup() {
     return [this](const QString& path) -> std::optional<StoredCanvas> {
         // A save a moment ago may still be on its way into the library.
+        // Called on an open's worker thread, beside the main thread and the queue.
         queue_.sync();
+        const std::lock_guard lock(libraryMutex_);
         std::optional<DocumentFolder::Loaded> loaded = library_.documentForFile(path);
         if (!loaded) {
             return std::nullopt;
@@ -47,6 +49,7 @@ void EditableSaves::record(EditorModel& model, const QByteArray& png, const QStr
     QImage image = model.image();
     queue_.async([this, png, path, document = std::move(document), image = std::move(image)] {
         try {
+            const std::lock_guard lock(libraryMutex_);
             library_.record(png, path, document, image);
         } catch (const DocumentFormatError& error) {
             qCWarning(appLoggingCategory) << "Could not keep an editable copy:" << error.message();
@@ -56,6 +59,7 @@ void EditableSaves::record(EditorModel& model, const QByteArray& png, const QStr
 
 std::vector<DocumentLibrary::Entry> EditableSaves::recent(int count) {
     queue_.sync();
+    const std::lock_guard lock(libraryMutex_);
     return library_.recent(count);
 }
 
@@ -64,6 +68,7 @@ bool EditableSaves::openRecent(EditorModel& model, const QString& key) {
     if (!model.confirmDiscardIfNeeded(QString::fromUtf8(EditorModel::openAnotherImageMessage))) {
         return false;
     }
+    const std::lock_guard lock(libraryMutex_);
     std::optional<DocumentFolder::Loaded> loaded = library_.document(key);
     if (!loaded) {
         library_.remove(key);
@@ -84,6 +89,7 @@ bool EditableSaves::openRecent(EditorModel& model, const QString& key) {
 
 void EditableSaves::deleteAll() {
     queue_.sync();
+    const std::lock_guard lock(libraryMutex_);
     library_.removeAll();
 }
 

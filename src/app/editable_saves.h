@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace quibbet {
@@ -56,6 +57,9 @@ private:
     void record(EditorModel& model, const QByteArray& png, const QString& path);
 
     Options options_;
+    // The library is reached from the main thread, the queue and the
+    // workers that open images.
+    std::mutex libraryMutex_;
     DocumentLibrary library_;
     SerialWorkQueue queue_{"quibbet-library"};
 };

@@ -270,10 +270,14 @@ private:
     void drawEditingBacking(QPainter& painter, const Annotation& annotation);
     void drawSelectionChrome(QPainter& painter, const Annotation& selected);
     void drawDraft(QPainter& painter, const Annotation& draft);
+    // "Opening <name>…" over the canvas while a slow open runs.
+    void drawOpeningProgress(QPainter& painter, const QString& name);
     void reportDraw(double start);
     void rebuildScaledImage();
 
     QPointer<EditorModel> model_;
+    // The bound model's progress of a running open, drawn over the canvas.
+    QMetaObject::Connection openingProgressConnection_;
     PerformanceTelemetry* telemetry_;
     const StickerCatalog* stickers_;
     std::function<double()> uptime_;

@@ -17,6 +17,8 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <utility>
+
 namespace quibbet {
 
 namespace {
@@ -108,38 +110,145 @@ QImage EditorModel::decodeImage(const QString& path) {
     return decoded;
 }
 
-bool EditorModel::openImage(const QString& path) {
+// What the worker of an open brings back: the editable document a saved
+// file came from, or the decoded picture, or why neither.
+struct EditorModel::OpenedImage {
+    std::optional<StoredCanvas> editable;
+    QImage image;
+    QString sourceURL;
+    // Absent when the open worked.
+    std::optional<TelemetryFailure> failure;
+    // The open could not even store dropped bytes.
+    bool storeFailed = false;
+    // The folder a dropped image was stored in, removed when the open does
+    // not go through.
+    std::optional<QString> droppedFolder;
+};
+
+void EditorModel::readImageFile(OpenedImage& opened, const StoredCanvasLookup& lookup) {
+    if (lookup) {
+        if (std::optional<StoredCanvas> stored = lookup(opened.sourceURL)) {
+            opened.editable = std::move(stored);
+            return;
+        }
+    }
+    try {
+        opened.image = decodeImage(opened.sourceURL);
+    } catch (const std::exception& error) {
+        opened.failure = telemetryFailure(error, TelemetryFailure::openFailed);
+    }
+}
+
+bool EditorModel::openImage(const QString& path, OpenFinished finished) {
     finishInlineTextEditing();
     if (!confirmDiscardIfNeeded(QString::fromUtf8(openAnotherImageMessage))) {
         return false;
     }
-    const auto operation = services_.telemetry->beginOperation(TelemetryEvent::imageOpened);
-    if (services_.storedCanvasForFile) {
-        if (std::optional<StoredCanvas> stored =
-                services_.storedCanvasForFile(LocalPaths::absolute(path))) {
-            loadDocument(std::move(stored->image), stored->canvas, std::move(stored->sourceURL),
-                         false);
-            openedEditable_ = true;
-            setStatusMessage(QStringLiteral("Opened \u00B7 ") + QFileInfo(path).fileName() +
-                             QStringLiteral(" (editable)"));
-            operation->end(telemetrySnapshot().telemetryAttributes());
-            return true;
-        }
+    const QString absolute = LocalPaths::absolute(path);
+    beginOpen(
+        QFileInfo(path).fileName(),
+        [absolute, lookup = services_.storedCanvasForFile] {
+            OpenedImage opened;
+            opened.sourceURL = absolute;
+            readImageFile(opened, lookup);
+            return opened;
+        },
+        std::move(finished));
+    return true;
+}
+
+void EditorModel::beginOpen(const QString& name, std::function<OpenedImage()> read,
+                            OpenFinished finished) {
+    std::optional<RunningOpen> replaced = std::exchange(
+        runningOpen_,
+        RunningOpen{name, std::move(finished),
+                    services_.telemetry->beginOperation(TelemetryEvent::imageOpened),
+                    canvasRevision_});
+    opening_.start([this, read = std::move(read)]() -> ImageOpening::Finish {
+        auto opened = std::make_shared<OpenedImage>(read());
+        return [this, opened](bool current) { finishOpen(std::move(*opened), current); };
+    });
+    // Progress already shown goes on with the new name.
+    if (openingImageName_) {
+        setOpeningImageName(name);
+    } else {
+        openingProgressTimer_.start();
     }
-    QImage decoded;
-    try {
-        decoded = decodeImage(path);
-    } catch (const std::exception& error) {
-        operation->end({}, telemetryFailure(error, TelemetryFailure::openFailed));
-        setErrorMessage(QString::fromUtf8(openFailedMessage));
+    if (replaced && replaced->finished) {
+        replaced->finished(false);
+    }
+}
+
+void EditorModel::finishOpen(OpenedImage opened, bool current) {
+    const auto forgetDroppedCopy = [&opened] {
+        if (opened.droppedFolder) {
+            QDir(*opened.droppedFolder).removeRecursively();
+        }
+    };
+    if (!current || !runningOpen_) {
+        forgetDroppedCopy();
+        return;
+    }
+    const RunningOpen open = *std::exchange(runningOpen_, std::nullopt);
+    openingProgressTimer_.stop();
+    setOpeningImageName(std::nullopt);
+    const auto tell = [&open](bool opened) {
+        if (open.finished) {
+            open.finished(opened);
+        }
+    };
+    if (opened.storeFailed || opened.failure) {
+        forgetDroppedCopy();
+        if (opened.failure) {
+            open.operation->end({}, opened.failure);
+        }
+        setErrorMessage(QString::fromUtf8(opened.storeFailed ? dropFailedMessage
+                                                             : openFailedMessage));
         setShowingError(true);
         setStatusMessage(std::nullopt);
-        return false;
+        tell(false);
+        return;
     }
-    const QSizeF size(decoded.width(), decoded.height());
-    startDocument(std::move(decoded), size, LocalPaths::absolute(path));
-    operation->end(telemetrySnapshot().telemetryAttributes());
-    return true;
+    // The window stayed usable while the file was read: work done since the
+    // question was asked is asked about again.
+    if (canvasRevision_ != open.canvasRevision &&
+        !confirmDiscardIfNeeded(QString::fromUtf8(openAnotherImageMessage))) {
+        forgetDroppedCopy();
+        tell(false);
+        return;
+    }
+    if (opened.editable) {
+        loadDocument(std::move(opened.editable->image), opened.editable->canvas,
+                     std::move(opened.editable->sourceURL), false);
+        openedEditable_ = true;
+        setStatusMessage(QStringLiteral("Opened \u00B7 ") + QFileInfo(opened.sourceURL).fileName() +
+                         QStringLiteral(" (editable)"));
+    } else {
+        const QSizeF size(opened.image.width(), opened.image.height());
+        startDocument(std::move(opened.image), size, opened.sourceURL);
+    }
+    open.operation->end(telemetrySnapshot().telemetryAttributes());
+    tell(true);
+}
+
+void EditorModel::cancelImageOpen() {
+    if (!runningOpen_) {
+        return;
+    }
+    const RunningOpen open = *std::exchange(runningOpen_, std::nullopt);
+    opening_.cancel();
+    openingProgressTimer_.stop();
+    setOpeningImageName(std::nullopt);
+    if (open.finished) {
+        open.finished(false);
+    }
+}
+
+void EditorModel::setOpeningImageName(std::optional<QString> name) {
+    if (openingImageName_ != name) {
+        openingImageName_ = std::move(name);
+        Q_EMIT openingImageNameChanged();
+    }
 }
 
 void EditorModel::loadDocument(QImage image, const CanvasSnapshot& canvas,
@@ -151,26 +260,34 @@ void EditorModel::loadDocument(QImage image, const CanvasSnapshot& canvas,
     bumpCanvasRevision();
 }
 
-bool EditorModel::openDroppedImage(const QByteArray& data, const QString& name) {
+bool EditorModel::openDroppedImage(const QByteArray& data, const QString& name,
+                                   OpenFinished finished) {
+    finishInlineTextEditing();
+    if (!confirmDiscardIfNeeded(QString::fromUtf8(openAnotherImageMessage))) {
+        return false;
+    }
     const QString folder = LocalPaths::inFolder(
         QDir::tempPath(), QStringLiteral("Quibbet-Image-") +
                               QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     const QString file = LocalPaths::inFolder(folder, droppedFileName(name));
-    QSaveFile out(file);
-    const bool stored = QDir().mkpath(folder) && out.open(QIODevice::WriteOnly) &&
-                        out.write(data) == data.size() && out.commit();
-    if (!stored) {
-        QDir(folder).removeRecursively();
-        setErrorMessage(QString::fromUtf8(dropFailedMessage));
-        setShowingError(true);
-        setStatusMessage(std::nullopt);
-        return false;
-    }
-    if (!openImage(file)) {
-        QDir(folder).removeRecursively();
-        return false;
-    }
-    // The copy stays: sourceURL points at it and export names come from it.
+    beginOpen(
+        QFileInfo(file).fileName(),
+        [data, folder, file, lookup = services_.storedCanvasForFile] {
+            OpenedImage opened;
+            opened.sourceURL = file;
+            opened.droppedFolder = folder;
+            QSaveFile out(file);
+            if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) ||
+                out.write(data) != data.size() || !out.commit()) {
+                opened.storeFailed = true;
+                return opened;
+            }
+            readImageFile(opened, lookup);
+            // The copy stays once opened: sourceURL points at it and export
+            // names come from it.
+            return opened;
+        },
+        std::move(finished));
     return true;
 }
 

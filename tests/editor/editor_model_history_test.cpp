@@ -280,7 +280,7 @@ TEST_F(EditorModelHistoryTest, PurgeClearsTheDocumentAndItsHistory) {
 }
 
 TEST_F(EditorModelHistoryTest, UndoingAClearPutsTheWholeDocumentBack) {
-    ASSERT_TRUE(model.openImage(imageFile(QStringLiteral("shot.png"))));
+    ASSERT_TRUE(test::openAndWait(model, imageFile(QStringLiteral("shot.png"))));
     addBox(0);
     addBox(30);
     model.undo(); // something to redo as well
@@ -322,7 +322,7 @@ TEST_F(EditorModelHistoryTest, AClearIsForgottenByTheNextEditOrDocument) {
     const std::function<void()> laterChanges[] = {
         [&] { addBox(50); },
         [&] { model.purgeCanvas(); },
-        [&] { model.openImage(imageFile(QStringLiteral("other.png"))); },
+        [&] { test::openAndWait(model, imageFile(QStringLiteral("other.png"))); },
     };
     for (const auto& change : laterChanges) {
         addBox(0);
