@@ -5,6 +5,7 @@
 #include "geometry/annotation_geometry.h"
 #include "geometry/canvas_hit_test.h"
 #include "performance/performance_telemetry.h"
+#include "performance/startup_trace.h"
 #include "rendering/annotation_drawing.h"
 
 #include <QFontMetricsF>
@@ -43,6 +44,10 @@ double finiteOr(double value, double fallback) {
 void AnnotationCanvasView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     draw(painter);
+    StartupTrace::markOnce("first canvas paint");
+    if (model_ && model_->sourceURL()) {
+        StartupTrace::markOnce("first canvas paint with the picture");
+    }
 }
 
 void AnnotationCanvasView::draw(QPainter& painter) {
