@@ -10,9 +10,9 @@
 #include "desktop/desktop_appearance.h"
 #include "editor/dialog_editor_prompts.h"
 #include "editor/editor_model.h"
+#include "performance/startup_trace.h"
 #include "platform/build_info.h"
 #include "settings/privacy_preferences.h"
-#include "stickers/sticker_catalog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,6 +41,7 @@ QStringList argumentsOf(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartupTrace::mark("main");
     // The command line is read before any window system is touched, so
     // --help, --version and a wrong path work without a display.
     const CommandLine::Result parsed = CommandLine::parse(argumentsOf(argc, argv));
@@ -60,8 +61,13 @@ int main(int argc, char** argv) {
     if (handedOver && SingleInstance::handOver(*handedOver, handOverTimeoutMs)) {
         return 0;
     }
+    if (parsed.file) {
+        // Decoded while the window is being built; the open takes it.
+        EditorModel::prefetchImage(*parsed.file);
+    }
 
     QApplication app(argc, argv);
+    StartupTrace::mark("application made");
     QApplication::setOrganizationName(QStringLiteral("Quibbet"));
     QApplication::setApplicationName(QStringLiteral("Quibbet"));
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
@@ -74,6 +80,7 @@ int main(int argc, char** argv) {
     // palette, with a style that follows it.
     QApplication::setStyle(QStringLiteral("Fusion"));
     followDesktop(desktop);
+    StartupTrace::mark("style and palette");
 
     SingleInstance instance;
     if (!instance.listen()) {
@@ -98,6 +105,7 @@ int main(int argc, char** argv) {
     options.builtInEndpoint = build::analyticsEndpoint;
     AppDelegate delegate(model, std::move(options));
     delegate.applicationDidFinishLaunching();
+    StartupTrace::mark("model and delegate");
     // Quitting while the clipboard holds our copy leaves the process running
     // without a window until another program takes the clipboard.
     ClipboardKeeper keeper;
@@ -192,6 +200,7 @@ int main(int argc, char** argv) {
                      menu->addAction(QStringLiteral("No Saved Documents"))->setEnabled(false);
                  }
              }});
+    StartupTrace::mark("window built");
     prompts->setParentWindow(&window);
     delegate.configureEditorWindow(&window);
     if (parsed.file) {
@@ -199,6 +208,7 @@ int main(int argc, char** argv) {
         delegate.receiveFile(*parsed.file);
     }
     window.show();
+    StartupTrace::mark("window shown");
     if (parsed.clipboard) {
         delegate.openFromClipboard();
     } else if (parsed.capture) {
@@ -210,8 +220,8 @@ int main(int argc, char** argv) {
             model.openDroppedImage(bytes, QString::fromUtf8(CommandLine::standardInputImageName));
         });
     }
-    // Decode the sticker artwork once the window is up and the loop is idle,
-    // so the first sticker command does not wait for it.
-    QTimer::singleShot(0, &app, [] { StickerCatalog::warmUp(); });
+    // The sticker artwork (8 MB decoded) is read when stickers are first
+    // used, not at launch: most sessions never hold it, and the first picture
+    // does not wait behind it.
     return QApplication::exec();
 }

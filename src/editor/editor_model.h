@@ -338,6 +338,11 @@ public:
     const std::optional<QString>& openingImageName() const { return openingImageName_; }
     // Ends the running open, keeping the document as it is.
     void cancelImageOpen();
+    // Starts decoding the PNG at the absolute `path` at once, before any
+    // window exists (a launch with a file, where nothing can be discarded
+    // yet); the next open takes the picture when it names the same,
+    // unchanged file, and drops it otherwise.
+    static void prefetchImage(const QString& path);
     // Waits for the decoders still at work and applies what they finished
     // (tests and benchmarks; the editor waits for the event instead).
     void settleImageOpens() { opening_.settle(); }

@@ -7,9 +7,11 @@
 #include "editor/raster_image_formats.h"
 #include "geometry/editor_layout.h"
 #include "performance/performance_telemetry.h"
+#include "performance/startup_trace.h"
 #include "platform/local_paths.h"
 #include "rendering/png_decoder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,8 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <future>
+#include <mutex>
 #include <utility>
 
 namespace quibbet {
@@ -56,7 +60,72 @@ std::optional<QImage> decodeScreenshotPng(QFile& file) {
     return image;
 }
 
+// A PNG decoded ahead of its open (at launch), with what identified its file.
+class Prefetch {
+public:
+    void start(const QString& path) {
+        const std::lock_guard lock(mutex_);
+        const QFileInfo info(path);
+        path_ = path;
+        size_ = info.size();
+        modified_ = info.lastModified();
+        // Only our own decoder runs this early: Qt's readers and their
+        // plugins wait for the application object.
+        picture_ = std::async(std::launch::async, [path]() -> std::optional<QImage> {
+                       StartupTrace::mark("prefetch decoding");
+                       QFile file(path);
+                       std::optional<QImage> picture;
+                       if (file.open(QIODevice::ReadOnly)) {
+                           picture = decodeScreenshotPng(file);
+                       }
+                       StartupTrace::mark("prefetch decoded");
+                       return picture;
+                   }).share();
+    }
+
+    // The picture of `path` if it was prefetched from the file as it still
+    // is; whatever was prefetched is given up either way.
+    std::optional<QImage> take(const QString& path) {
+        std::shared_future<std::optional<QImage>> picture;
+        QString prefetched;
+        qint64 size = -1;
+        QDateTime modified;
+        {
+            const std::lock_guard lock(mutex_);
+            if (!picture_.valid()) {
+                return std::nullopt;
+            }
+            picture = std::exchange(picture_, {});
+            prefetched = std::exchange(path_, {});
+            size = size_;
+            modified = modified_;
+        }
+        std::optional<QImage> result = picture.get();
+        const QFileInfo info(path);
+        if (prefetched != path || info.size() != size || info.lastModified() != modified) {
+            return std::nullopt;
+        }
+        return result;
+    }
+
+private:
+    std::mutex mutex_;
+    QString path_;
+    qint64 size_ = -1;
+    QDateTime modified_;
+    std::shared_future<std::optional<QImage>> picture_;
+};
+
+Prefetch& prefetch() {
+    static Prefetch instance;
+    return instance;
+}
+
 } // namespace
+
+void EditorModel::prefetchImage(const QString& path) {
+    prefetch().start(path);
+}
 
 void EditorModel::openPanel() {
     if (const std::optional<QString> path = services_.prompts->chooseImageFile()) {
@@ -132,6 +201,10 @@ void EditorModel::readImageFile(OpenedImage& opened, const StoredCanvasLookup& l
             return;
         }
     }
+    if (std::optional<QImage> prefetched = prefetch().take(opened.sourceURL)) {
+        opened.image = *std::move(prefetched);
+        return;
+    }
     try {
         opened.image = decodeImage(opened.sourceURL);
     } catch (const std::exception& error) {
@@ -164,8 +237,11 @@ void EditorModel::beginOpen(const QString& name, std::function<OpenedImage()> re
         RunningOpen{name, std::move(finished),
                     services_.telemetry->beginOperation(TelemetryEvent::imageOpened),
                     canvasRevision_});
+    StartupTrace::mark("open began");
     opening_.start([this, read = std::move(read)]() -> ImageOpening::Finish {
+        StartupTrace::mark("reading the file");
         auto opened = std::make_shared<OpenedImage>(read());
+        StartupTrace::mark("file read and decoded");
         return [this, opened](bool current) { finishOpen(std::move(*opened), current); };
     });
     // Progress already shown goes on with the new name.
@@ -228,6 +304,7 @@ void EditorModel::finishOpen(OpenedImage opened, bool current) {
         startDocument(std::move(opened.image), size, opened.sourceURL);
     }
     open.operation->end(telemetrySnapshot().telemetryAttributes());
+    StartupTrace::mark("picture in the document");
     tell(true);
 }
 
