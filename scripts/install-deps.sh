@@ -14,7 +14,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   libdeflate-dev libpng-dev
   fonts-inter fonts-dejavu-core
-  xvfb xauth xdotool xclip
+  xvfb xauth xdotool xclip libx11-dev libxext-dev
   qt6-wayland sway wl-clipboard wtype
   at-spi2-core dbus python3-pyatspi
   pngcheck imagemagick
