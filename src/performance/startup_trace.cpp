@@ -33,7 +33,9 @@ struct Trace {
         const long long given = std::strtoll(value, &end, 10);
         const long long now = nowNanoseconds();
         // A launcher's reading lies in the past, and not by much.
-        origin = (end != value && *end == '\0' && given > 0 && given <= now) ? given : now;
+        constexpr long long aMinute = 60'000'000'000LL;
+        origin = (end != value && *end == '\0' && given <= now && now - given < aMinute) ? given
+                                                                                         : now;
     }
 };
 
