@@ -52,10 +52,10 @@ constexpr int screenWidth = 1920;
 constexpr int screenHeight = 1080;
 constexpr QRgb keyColour = 0xffff00ff;
 // Pixels of the key colour on screen that count as the picture shown: the
-// block is a ninth of the picture, which either program scales to more than
-// 1000 x 560; a fifth of what a fit into 1000 x 560 shows, so a frame still
-// being drawn does not count.
-constexpr long shownPixels = 333 * 187 / 5;
+// block is a ninth of the picture, which Quibbet's window fits into about
+// 750 x 420 on this screen (the QLabel shows it at 1280 x 720); about a
+// third of that block, so a frame still being drawn does not count.
+constexpr long shownPixels = 12450;
 // Something on the screen besides the black root: a window was mapped and drawn.
 constexpr long windowPixels = 200 * 200;
 constexpr double memoryAfterSeconds = 3;
