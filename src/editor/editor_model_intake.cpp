@@ -4,6 +4,7 @@
 
 #include "editor/editor_error.h"
 #include "editor/editor_model.h"
+#include "editor/image_prefetch.h"
 #include "editor/raster_image_formats.h"
 #include "geometry/editor_layout.h"
 #include "performance/performance_telemetry.h"
@@ -11,7 +12,6 @@
 #include "platform/local_paths.h"
 #include "rendering/png_decoder.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +19,6 @@
 #include <QSaveFile>
 #include <QUuid>
 
-#include <future>
-#include <mutex>
 #include <utility>
 
 namespace quibbet {
@@ -60,71 +58,12 @@ std::optional<QImage> decodeScreenshotPng(QFile& file) {
     return image;
 }
 
-// A PNG decoded ahead of its open (at launch), with what identified its file.
-class Prefetch {
-public:
-    void start(const QString& path) {
-        const std::lock_guard lock(mutex_);
-        const QFileInfo info(path);
-        path_ = path;
-        size_ = info.size();
-        modified_ = info.lastModified();
-        // Only our own decoder runs this early: Qt's readers and their
-        // plugins wait for the application object.
-        picture_ = std::async(std::launch::async, [path]() -> std::optional<QImage> {
-                       StartupTrace::mark("prefetch decoding");
-                       QFile file(path);
-                       std::optional<QImage> picture;
-                       if (file.open(QIODevice::ReadOnly)) {
-                           picture = decodeScreenshotPng(file);
-                       }
-                       StartupTrace::mark("prefetch decoded");
-                       return picture;
-                   }).share();
-    }
-
-    // The picture of `path` if it was prefetched from the file as it still
-    // is; whatever was prefetched is given up either way.
-    std::optional<QImage> take(const QString& path) {
-        std::shared_future<std::optional<QImage>> picture;
-        QString prefetched;
-        qint64 size = -1;
-        QDateTime modified;
-        {
-            const std::lock_guard lock(mutex_);
-            if (!picture_.valid()) {
-                return std::nullopt;
-            }
-            picture = std::exchange(picture_, {});
-            prefetched = std::exchange(path_, {});
-            size = size_;
-            modified = modified_;
-        }
-        std::optional<QImage> result = picture.get();
-        const QFileInfo info(path);
-        if (prefetched != path || info.size() != size || info.lastModified() != modified) {
-            return std::nullopt;
-        }
-        return result;
-    }
-
-private:
-    std::mutex mutex_;
-    QString path_;
-    qint64 size_ = -1;
-    QDateTime modified_;
-    std::shared_future<std::optional<QImage>> picture_;
-};
-
-Prefetch& prefetch() {
-    static Prefetch instance;
-    return instance;
-}
-
 } // namespace
 
 void EditorModel::prefetchImage(const QString& path) {
-    prefetch().start(path);
+    // Only our own decoder runs this early: Qt's readers and their plugins
+    // wait for the application object.
+    ImagePrefetch::start(path, decodeScreenshotPng);
 }
 
 void EditorModel::openPanel() {
@@ -195,13 +134,15 @@ struct EditorModel::OpenedImage {
 };
 
 void EditorModel::readImageFile(OpenedImage& opened, const StoredCanvasLookup& lookup) {
+    // Taken first, so that a picture prefetched for nothing is not kept.
+    std::optional<QImage> prefetched = ImagePrefetch::take(opened.sourceURL);
     if (lookup) {
         if (std::optional<StoredCanvas> stored = lookup(opened.sourceURL)) {
             opened.editable = std::move(stored);
             return;
         }
     }
-    if (std::optional<QImage> prefetched = prefetch().take(opened.sourceURL)) {
+    if (prefetched) {
         opened.image = *std::move(prefetched);
         return;
     }

@@ -1,12 +1,15 @@
 #include "fake_editor_services.h"
 
 #include "editor/editor_model.h"
+#include "editor/image_prefetch.h"
 #include "editor/raster_image_formats.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
@@ -523,6 +526,50 @@ TEST_F(EditorModelIntakeTest, ASecondOpenReplacesTheFirstAndACancelKeepsTheDocum
     EXPECT_EQ(model.sourceURL(), std::optional<QString>(second));
     EXPECT_EQ(model.imageRevision(), 1);
     EXPECT_FALSE(model.showingError());
+}
+
+// A launch decodes its file while the window is built; the open takes that
+// picture only for the same file, unchanged since.
+TEST_F(EditorModelIntakeTest, APrefetchedPictureIsTakenOnlyForTheSameUnchangedFile) {
+    enum class Change { nothing, modified, rewritten, otherFile };
+    struct Case {
+        const char* what;
+        Change change;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the same file", Change::nothing, true},
+        {"touched since", Change::modified, false},
+        {"rewritten with other bytes", Change::rewritten, false},
+        {"another file", Change::otherFile, false},
+    };
+    const QImage marker = halfRedImage(3, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = writeImage(QStringLiteral("launch.png"), halfRedImage(8, 6), "png");
+        // A decoder that tells its picture apart from the file's.
+        ImagePrefetch::start(file, [marker](QFile&) { return std::optional<QImage>(marker); });
+        QString opened = file;
+        if (c.change == Change::modified) {
+            QFile touched(file);
+            ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                            QFileDevice::FileModificationTime));
+        } else if (c.change == Change::rewritten) {
+            writeImage(QStringLiteral("launch.png"), halfRedImage(50, 40), "png");
+        } else if (c.change == Change::otherFile) {
+            opened = writeImage(QStringLiteral("other.png"), halfRedImage(8, 6), "png");
+        }
+        const std::optional<QImage> taken = ImagePrefetch::take(opened);
+        EXPECT_EQ(taken.has_value(), c.taken);
+        EXPECT_FALSE(ImagePrefetch::take(file)) << "a prefetch is taken once";
+    }
+    // Through the model: the file's own pixels once the file has changed.
+    const QString file = writeImage(QStringLiteral("launch.png"), halfRedImage(8, 6), "png");
+    ImagePrefetch::start(file, [marker](QFile&) { return std::optional<QImage>(marker); });
+    writeImage(QStringLiteral("launch.png"), halfRedImage(5, 4), "png");
+    ASSERT_TRUE(test::openAndWait(model, file));
+    EXPECT_EQ(model.image().size(), QSize(5, 4));
 }
 
 // The window stays usable during an open; what the user did meanwhile is
