@@ -156,6 +156,7 @@ void EditorModel::readImageFile(OpenedImage& opened, const StoredCanvasLookup& l
 bool EditorModel::openImage(const QString& path, OpenFinished finished) {
     finishInlineTextEditing();
     if (!confirmDiscardIfNeeded(QString::fromUtf8(openAnotherImageMessage))) {
+        ImagePrefetch::forget();
         return false;
     }
     const QString absolute = LocalPaths::absolute(path);

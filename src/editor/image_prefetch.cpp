@@ -5,8 +5,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <chrono>
 #include <future>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace quibbet::ImagePrefetch {
@@ -71,6 +73,22 @@ std::optional<QImage> take(const QString& path) {
         return std::nullopt;
     }
     return result;
+}
+
+void forget() {
+    Prefetched& p = prefetched();
+    std::shared_future<std::optional<QImage>> picture;
+    {
+        const std::lock_guard lock(p.mutex);
+        picture = std::exchange(p.picture, {});
+        p.path.clear();
+    }
+    if (picture.valid() &&
+        picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // The last reference to a running decode waits for it when it goes:
+        // a thread of its own waits instead of the caller.
+        std::thread([picture = std::move(picture)] { picture.wait(); }).detach();
+    }
 }
 
 } // namespace quibbet::ImagePrefetch

@@ -19,5 +19,8 @@ void start(const QString& path, Decode decode);
 // it still is (same size and modification time); whatever was prefetched is
 // given up either way. Waits for a decode still running.
 std::optional<QImage> take(const QString& path);
+// Gives up what was prefetched without waiting for it (the user kept the
+// document the launch's file would have replaced).
+void forget();
 
 } // namespace quibbet::ImagePrefetch

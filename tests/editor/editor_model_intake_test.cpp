@@ -564,6 +564,12 @@ TEST_F(EditorModelIntakeTest, APrefetchedPictureIsTakenOnlyForTheSameUnchangedFi
         EXPECT_EQ(taken.has_value(), c.taken);
         EXPECT_FALSE(ImagePrefetch::take(file)) << "a prefetch is taken once";
     }
+    // Kept by the user's answer: nothing is left to take.
+    const QString kept = writeImage(QStringLiteral("kept.png"), halfRedImage(8, 6), "png");
+    ImagePrefetch::start(kept, [marker](QFile&) { return std::optional<QImage>(marker); });
+    ImagePrefetch::forget();
+    EXPECT_FALSE(ImagePrefetch::take(kept));
+
     // Through the model: the file's own pixels once the file has changed.
     const QString file = writeImage(QStringLiteral("launch.png"), halfRedImage(8, 6), "png");
     ImagePrefetch::start(file, [marker](QFile&) { return std::optional<QImage>(marker); });
