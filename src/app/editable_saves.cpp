@@ -65,26 +65,29 @@ std::vector<DocumentLibrary::Entry> EditableSaves::recent(int count) {
 
 bool EditableSaves::openRecent(EditorModel& model, const QString& key) {
     queue_.sync();
-    if (!model.confirmDiscardIfNeeded(QString::fromUtf8(EditorModel::openAnotherImageMessage))) {
-        return false;
-    }
-    const std::lock_guard lock(libraryMutex_);
-    std::optional<DocumentFolder::Loaded> loaded = library_.document(key);
-    if (!loaded) {
-        library_.remove(key);
-        model.setStatusMessage(goneMessage);
-        return false;
-    }
-    QString name;
-    for (const DocumentLibrary::Entry& entry : library_.recent(-1)) {
-        if (entry.key == key) {
-            name = QFileInfo(entry.savedPath).fileName();
+    QString savedPath;
+    {
+        const std::lock_guard lock(libraryMutex_);
+        for (const DocumentLibrary::Entry& entry : library_.recent(-1)) {
+            if (entry.key == key) {
+                savedPath = entry.savedPath;
+            }
         }
     }
-    model.loadDocument(std::move(loaded->image), loaded->document.canvas,
-                       std::move(loaded->document.sourceURL), false);
-    model.setStatusMessage(QStringLiteral("Opened \u00B7 ") + name + QStringLiteral(" (editable)"));
-    return true;
+    // Read on the open's worker; the model waits for it before this goes.
+    return model.openKeptDocument(
+        savedPath,
+        [this, key]() -> std::optional<StoredCanvas> {
+            const std::lock_guard lock(libraryMutex_);
+            std::optional<DocumentFolder::Loaded> loaded = library_.document(key);
+            if (!loaded) {
+                library_.remove(key);
+                return std::nullopt;
+            }
+            return StoredCanvas{std::move(loaded->image), std::move(loaded->document.canvas),
+                                std::move(loaded->document.sourceURL)};
+        },
+        goneMessage);
 }
 
 void EditableSaves::deleteAll() {

@@ -331,6 +331,13 @@ public:
     // openImage.
     bool openDroppedImage(const QByteArray& data, const QString& name,
                           OpenFinished finished = {});
+    // Opens a document kept for editing (File > Open Recent) as openImage
+    // opens a file: `read` runs on a worker and gives the document, or
+    // nothing when it is gone, which `goneStatus` then says in the status.
+    // `savedPath` is the file the document was saved as, for its name.
+    bool openKeptDocument(const QString& savedPath,
+                          std::function<std::optional<StoredCanvas>()> read,
+                          const QString& goneStatus, OpenFinished finished = {});
     // An open has started and not yet ended.
     bool isOpeningImage() const { return opening_.isRunning(); }
     // The file name of the running open once it has taken longer than

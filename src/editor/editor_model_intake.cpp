@@ -131,6 +131,8 @@ struct EditorModel::OpenedImage {
     // The folder a dropped image was stored in, removed when the open does
     // not go through.
     std::optional<QString> droppedFolder;
+    // A kept document that was not there any more, with what to say then.
+    std::optional<QString> goneStatus;
 };
 
 void EditorModel::readImageFile(OpenedImage& opened, const StoredCanvasLookup& lookup) {
@@ -215,6 +217,11 @@ void EditorModel::finishOpen(OpenedImage opened, bool current) {
             open.finished(opened);
         }
     };
+    if (opened.goneStatus) {
+        setStatusMessage(*opened.goneStatus);
+        tell(false);
+        return;
+    }
     if (opened.storeFailed || opened.failure) {
         forgetDroppedCopy();
         if (opened.failure) {
@@ -277,6 +284,29 @@ void EditorModel::loadDocument(QImage image, const CanvasSnapshot& canvas,
     restore(canvas);
     setHasUnsavedChanges(unsaved);
     bumpCanvasRevision();
+}
+
+bool EditorModel::openKeptDocument(const QString& savedPath,
+                                   std::function<std::optional<StoredCanvas>()> read,
+                                   const QString& goneStatus, OpenFinished finished) {
+    finishInlineTextEditing();
+    if (!confirmDiscardIfNeeded(QString::fromUtf8(openAnotherImageMessage))) {
+        return false;
+    }
+    beginOpen(
+        QFileInfo(savedPath).fileName(),
+        [savedPath, read = std::move(read), goneStatus] {
+            OpenedImage opened;
+            // Only its name is used: the status names the saved file.
+            opened.sourceURL = savedPath;
+            opened.editable = read();
+            if (!opened.editable) {
+                opened.goneStatus = goneStatus;
+            }
+            return opened;
+        },
+        std::move(finished));
+    return true;
 }
 
 bool EditorModel::openDroppedImage(const QByteArray& data, const QString& name,

@@ -140,10 +140,15 @@ TEST_F(EditableSavesTest, OpenRecentListsSavesAndDropsOnesThatAreGone) {
     // The saved file itself is not needed.
     QFile::remove(png);
     EXPECT_TRUE(saves.openRecent(model, recent[0].key));
+    model.settleImageOpens();
     EXPECT_TRUE(model.snapshot() == saved);
+    EXPECT_EQ(model.statusMessage(),
+              std::optional<QString>(QStringLiteral("Opened \u00B7 ") + QFileInfo(png).fileName() +
+                                     QStringLiteral(" (editable)")));
 
     saves.deleteAll();
-    EXPECT_FALSE(saves.openRecent(model, recent[0].key));
+    EXPECT_TRUE(saves.openRecent(model, recent[0].key));
+    model.settleImageOpens();
     EXPECT_EQ(model.statusMessage(), std::optional<QString>(EditableSaves::goneMessage));
     EXPECT_TRUE(saves.recent().empty());
 }
