@@ -10,7 +10,7 @@ BUILD_DIR=${QUIBBET_BENCH_BUILD_DIR:-build/bench}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBBET_TESTS=OFF -DQUIBBET_BENCH=ON
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "${QUIBBET_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then

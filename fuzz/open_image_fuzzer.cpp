@@ -87,7 +87,10 @@ void check(const std::vector<QByteArray>& fields) {
     const QString name = named ? QString::fromUtf8(fields[0]) : QStringLiteral("dropped");
     const QByteArray& bytes = fields.back();
 
-    if (model->openDroppedImage(bytes, name)) {
+    bool opened = false;
+    model->openDroppedImage(bytes, name, [&opened](bool replaced) { opened = replaced; });
+    model->settleImageOpens();
+    if (opened) {
         checkOpened(name, bytes);
     } else {
         QUIBBET_FUZZ_CHECK(model->errorMessage() && model->showingError(), describe(name, bytes));

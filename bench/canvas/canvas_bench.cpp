@@ -117,6 +117,7 @@ struct Fixture {
         services.prompts = std::make_shared<NoPrompts>();
         model = std::make_unique<EditorModel>(std::move(services));
         model->openImage(file);
+        model->settleImageOpens();
         for (const Annotation& a : scene()) {
             model->addPlacedAnnotation(a);
         }

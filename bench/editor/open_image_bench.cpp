@@ -127,7 +127,11 @@ void openImage(benchmark::State& state) {
     services.prompts = std::make_shared<DiscardingPrompts>();
     EditorModel model(std::move(services));
     for (auto _ : state) {
-        if (!model.openImage(path)) {
+        // The open's worker, then its outcome applied, as the next event would.
+        bool opened = false;
+        model.openImage(path, [&opened](bool replaced) { opened = replaced; });
+        model.settleImageOpens();
+        if (!opened) {
             state.SkipWithError("openImage failed");
             break;
         }
@@ -157,7 +161,10 @@ void refuseOversizedImage(benchmark::State& state) {
     services.prompts = std::make_shared<DiscardingPrompts>();
     EditorModel model(std::move(services));
     for (auto _ : state) {
-        if (model.openImage(path)) {
+        bool opened = false;
+        model.openImage(path, [&opened](bool replaced) { opened = replaced; });
+        model.settleImageOpens();
+        if (opened) {
             state.SkipWithError("the oversized image opened");
             break;
         }

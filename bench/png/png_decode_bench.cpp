@@ -1,8 +1,9 @@
 // Opening PNGs of each kind the fast decoder takes, beside Qt's reader
 // followed by the conversion the editor's model makes (what opening cost
-// before the decoder): 5120 x 2880 photo-like pictures, and, where
-// ImageMagick's `convert` is installed, an 8000 x 5000 picture it wrote (it
-// adds gamma and chromaticity chunks, as many image tools do).
+// before the decoder): 5120 x 2880 photo-like pictures, an 8000 x 5000 one
+// with the chunks ImageMagick writes (gamma and chromaticities, as many image
+// tools add), and an interlaced one, which the decoder leaves to Qt's reader
+// (its "ours" is that fallback, as the editor opens it).
 //
 // Run with --benchmark_repetitions=5 for the spread over rounds.
 
@@ -17,8 +18,6 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -152,24 +151,56 @@ struct Kind {
     std::function<QByteArray()> make; // the file's bytes; empty when it cannot be made
 };
 
-QByteArray magickFile() {
-    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
-    if (convert.isEmpty()) {
-        return {};
+// The photo at 8000 x 5000 as ImageMagick writes an RGB PNG: gamma and sRGB
+// chromaticities (what gammaAndChromaticities() gives), a background colour,
+// a time and its date text chunks. Made here, so the run needs no ImageMagick.
+QByteArray magickStyleFile() {
+    QByteArray time;
+    for (const int v : {2027 >> 8, 2027 & 0xff, 1, 4, 9, 30, 0}) {
+        time += char(v);
     }
-    QTemporaryDir dir;
-    const QString in = dir.filePath(QStringLiteral("in.png"));
-    const QString out = dir.filePath(QStringLiteral("out.png"));
-    if (!QImageWriter(in, "png").write(
-            bench::photoLike(8000, 5000).convertToFormat(QImage::Format_RGB32))) {
-        return {};
+    const QByteArray chunks =
+        gammaAndChromaticities() + chunk("bKGD", QByteArray("\0\xff\0\xff\0\xff", 6)) + chunk("tIME", time) +
+        chunk("tEXt", QByteArray("date:create") + '\0' + "2027-01-04T09:30:00+00:00") +
+        chunk("tEXt", QByteArray("date:modify") + '\0' + "2027-01-04T09:30:00+00:00");
+    return withChunks(bench::photoLike(8000, 5000).convertToFormat(QImage::Format_RGB32), chunks);
+}
+
+// The photo as an interlaced (Adam7) RGB PNG, the option image tools offer
+// for the web: the seven passes, each row Sub-filtered, made by hand (Qt's
+// writer does not interlace).
+QByteArray interlacedFile() {
+    const QImage& image = photo();
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    constexpr Pass passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    QByteArray raw;
+    for (const Pass& pass : passes) {
+        for (int y = pass.y0; y < image.height(); y += pass.dy) {
+            if (pass.x0 >= image.width()) {
+                break;
+            }
+            raw += char(1); // Sub
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            QRgb left = 0;
+            for (int x = pass.x0; x < image.width(); x += pass.dx) {
+                const QRgb c = line[x];
+                raw += char(qRed(c) - qRed(left));
+                raw += char(qGreen(c) - qGreen(left));
+                raw += char(qBlue(c) - qBlue(left));
+                left = c;
+            }
+        }
     }
-    if (QProcess::execute(convert, {in, QStringLiteral("-depth"), QStringLiteral("8"),
-                                    QStringLiteral("PNG24:") + out}) != 0) {
-        return {};
-    }
-    QFile file(out);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray header = bigEndian32(quint32(image.width())) + bigEndian32(quint32(image.height()));
+    header += char(8); // depth
+    header += char(2); // RGB
+    header += QByteArray(2, '\0');
+    header += char(1); // Adam7
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", qCompress(raw, 6).mid(4)) + chunk("IEND", {});
 }
 
 const std::vector<Kind>& kinds() {
@@ -177,7 +208,8 @@ const std::vector<Kind>& kinds() {
         {"rgb gamma+chromaticities 5120x2880",
          [] { return withChunks(photo(), gammaAndChromaticities()); }},
         {"rgb ICC profile 5120x2880", [] { return withChunks(photo(), displayP3Profile()); }},
-        {"ImageMagick rgb 8000x5000", magickFile},
+        {"ImageMagick-style rgb 8000x5000", magickStyleFile},
+        {"rgb interlaced 5120x2880", interlacedFile},
         {"palette 8-bit 5120x2880", [] { return indexedFile(8, false); }},
         {"palette 8-bit with alphas 5120x2880", [] { return indexedFile(8, true); }},
         {"palette 4-bit 5120x2880", [] { return indexedFile(4, false); }},
@@ -234,8 +266,16 @@ void ours(benchmark::State& state) {
         file.open(QIODevice::ReadOnly);
         const std::optional<QImage> image = PngDecoder::decodeFile(file, kLimits);
         if (!image) {
-            state.SkipWithError("the decoder declined the file");
-            return;
+            // What the editor then does: Qt's reader and the conversion.
+            state.SetLabel(std::string(kinds()[std::size_t(state.range(0))].name) +
+                           " (declined: Qt's reader)");
+            file.seek(0);
+            QImageReader reader(&file);
+            reader.setAllocationLimit(0);
+            QImage read = reader.read();
+            read.convertTo(QImage::Format_ARGB32_Premultiplied);
+            benchmark::DoNotOptimize(read.constBits());
+            continue;
         }
         benchmark::DoNotOptimize(image->constBits());
     }

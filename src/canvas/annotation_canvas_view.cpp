@@ -100,9 +100,12 @@ void AnnotationCanvasView::bind(EditorModel* model) {
     model_ = model;
     setAcceptDrops(true);
     ensureStickerNoteSideButtons();
+    disconnect(openingProgressConnection_);
     if (!model_) {
         return;
     }
+    openingProgressConnection_ = connect(model_, &EditorModel::openingImageNameChanged, this,
+                                         qOverload<>(&QWidget::update));
     const QPointer<AnnotationCanvasView> canvas(this);
     // Menu commands zoom about the view's centre.
     model_->adjustCanvasZoom = [canvas](double multiplier) {

@@ -274,10 +274,14 @@ private:
     void drawCropSelection(QPainter& painter, const QRectF& crop);
     void beginCrop(QPointF viewPoint);
     void dragCrop(QPointF imagePoint);
+    // "Opening <name>…" over the canvas while a slow open runs.
+    void drawOpeningProgress(QPainter& painter, const QString& name);
     void reportDraw(double start);
     void rebuildScaledImage();
 
     QPointer<EditorModel> model_;
+    // The bound model's progress of a running open, drawn over the canvas.
+    QMetaObject::Connection openingProgressConnection_;
     PerformanceTelemetry* telemetry_;
     const StickerCatalog* stickers_;
     std::function<double()> uptime_;

@@ -6,8 +6,10 @@
 #include "geometry/canvas_hit_test.h"
 #include "geometry/mark_paths.h"
 #include "performance/performance_telemetry.h"
+#include "performance/startup_trace.h"
 #include "rendering/annotation_drawing.h"
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +45,10 @@ double finiteOr(double value, double fallback) {
 void AnnotationCanvasView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     draw(painter);
+    StartupTrace::markOnce("first canvas paint");
+    if (model_ && model_->sourceURL()) {
+        StartupTrace::markOnce("first canvas paint with the picture");
+    }
 }
 
 void AnnotationCanvasView::draw(QPainter& painter) {
@@ -105,8 +111,33 @@ void AnnotationCanvasView::draw(QPainter& painter) {
             drawCropSelection(painter, *crop);
         }
     }
+    if (model_ && model_->openingImageName()) {
+        drawOpeningProgress(painter, *model_->openingImageName());
+    }
     painter.restore();
     reportDraw(start);
+}
+
+void AnnotationCanvasView::drawOpeningProgress(QPainter& painter, const QString& name) {
+    const QString text = tr("Opening %1…").arg(name);
+    const QFontMetricsF metrics(font());
+    const double padding = metrics.height() * 0.75;
+    const QRectF bounds(rect());
+    const double width = std::min(metrics.horizontalAdvance(text) + 2 * padding,
+                                  std::max(0.0, bounds.width() - 2 * padding));
+    QRectF pill(0, 0, width, metrics.height() + 2 * padding);
+    pill.moveCenter(bounds.center());
+    QColor ground = palette().color(QPalette::Window);
+    ground.setAlphaF(0.92f);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ground);
+    painter.drawRoundedRect(pill, padding, padding);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(pill.adjusted(padding, 0, -padding, 0), Qt::AlignCenter,
+                     metrics.elidedText(text, Qt::ElideMiddle, pill.width() - 2 * padding));
+    painter.restore();
 }
 
 void AnnotationCanvasView::drawCanvasImage(QPainter& painter, const QRectF&) {

@@ -171,8 +171,14 @@ void AnnotationCanvasView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     case Qt::Key_Escape:
-        // A running drag or creation is taken back first; otherwise a
+        // An image being opened is given up first, keeping the document;
+        // then a running drag or creation is taken back; otherwise a
         // running edit ends (committing it) and then the selection.
+        if (model_ && model_->isOpeningImage()) {
+            model_->cancelImageOpen();
+            event->accept();
+            return;
+        }
         if (cancelGesture()) {
             event->accept();
             return;

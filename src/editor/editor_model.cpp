@@ -72,6 +72,14 @@ EditorModel::EditorModel(EditorServices services, QObject* parent)
     prepareOutputServices();
     image_ = blankImage(blankCanvasSize_);
     imageSize_ = blankCanvasSize_;
+    openingProgressTimer_.setSingleShot(true);
+    openingProgressTimer_.setInterval(openingProgressDelayMilliseconds);
+    connect(&openingProgressTimer_, &QTimer::timeout, this, [this] {
+        if (runningOpen_) {
+            setOpeningImageName(runningOpen_->name);
+        }
+    });
+    connect(&opening_, &ImageOpening::runningChanged, this, &EditorModel::isOpeningImageChanged);
 }
 
 EditorModel::~EditorModel() = default;

@@ -7,6 +7,7 @@
 #include "document/rgba.h"
 #include "document/text_appearance.h"
 #include "editor/editor_services.h"
+#include "editor/image_opening.h"
 #include "output/canvas_export.h"
 #include "performance/performance_snapshot.h"
 #include "telemetry/telemetry_operation.h"
@@ -19,6 +20,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
 
 #include <deque>
@@ -312,17 +314,52 @@ public:
     // is known.
     static constexpr int imageAllocationLimitMegabytes = 1024;
 
+    // An open that has run this long shows its progress on the canvas.
+    static constexpr int openingProgressDelayMilliseconds = 150;
+
+    // Called on the main thread when an open has ended: true when the
+    // document was replaced; false when it failed (the error is shown), was
+    // cancelled or another open replaced it.
+    using OpenFinished = std::function<void(bool opened)>;
+
     // Asks for an image file and opens it.
     void openPanel();
-    // Opens the image file at the local `path`; true when the document was
-    // replaced. A file saved from a document that is still kept opens as that
-    // document, editable, and says so in the status.
-    bool openImage(const QString& path);
+    // Opens the image file at the local `path`: after the question about
+    // unsaved work (false when the user keeps the document, and nothing else
+    // happens), the file is read and decoded off the main thread and the
+    // document replaced when it is done, then `finished` is called. An open
+    // still running is replaced. A file saved from a document that is still
+    // kept opens as that document, editable, and says so in the status.
+    bool openImage(const QString& path, OpenFinished finished = {});
     // The last open brought back an editable document (until the next document).
     bool openedEditable() const { return openedEditable_; }
     // Opens image bytes that arrived by drag and drop, stored under the last
-    // path component of `name` in a fresh folder of the temporary folder.
-    bool openDroppedImage(const QByteArray& data, const QString& name);
+    // path component of `name` in a fresh folder of the temporary folder; as
+    // openImage.
+    bool openDroppedImage(const QByteArray& data, const QString& name,
+                          OpenFinished finished = {});
+    // Opens a document kept for editing (File > Open Recent) as openImage
+    // opens a file: `read` runs on a worker and gives the document, or
+    // nothing when it is gone, which `goneStatus` then says in the status.
+    // `savedPath` is the file the document was saved as, for its name.
+    bool openKeptDocument(const QString& savedPath,
+                          std::function<std::optional<StoredCanvas>()> read,
+                          const QString& goneStatus, OpenFinished finished = {});
+    // An open has started and not yet ended.
+    bool isOpeningImage() const { return opening_.isRunning(); }
+    // The file name of the running open once it has taken longer than
+    // openingProgressDelayMilliseconds; absent otherwise.
+    const std::optional<QString>& openingImageName() const { return openingImageName_; }
+    // Ends the running open, keeping the document as it is.
+    void cancelImageOpen();
+    // Starts decoding the PNG at the absolute `path` at once, before any
+    // window exists (a launch with a file, where nothing can be discarded
+    // yet); the next open takes the picture when it names the same,
+    // unchanged file, and drops it otherwise.
+    static void prefetchImage(const QString& path);
+    // Waits for the decoders still at work and applies what they finished
+    // (tests and benchmarks; the editor waits for the event instead).
+    void settleImageOpens() { opening_.settle(); }
     // True when the current document may be thrown away: nothing would be
     // lost, or the user chose to discard it.
     bool confirmDiscardIfNeeded(const QString& message = tr(defaultDiscardMessage));
@@ -424,6 +461,8 @@ Q_SIGNALS:
     void showingErrorChanged();
     void hasUnsavedChangesChanged();
     void clearedDocumentChanged();
+    void isOpeningImageChanged();
+    void openingImageNameChanged();
     // A save wrote `png` (exactly these bytes) to `path`.
     void canvasSaved(const QByteArray& png, const QString& path);
 
@@ -452,6 +491,17 @@ private:
     void startDocument(QImage image, QSizeF size, std::optional<QString> sourceURL);
     // Decodes `path` upright into the model's pixel format; throws EditorError.
     static QImage decodeImage(const QString& path);
+    // What the worker of an open brings back.
+    struct OpenedImage;
+    using StoredCanvasLookup = decltype(EditorServices::storedCanvasForFile);
+    // The worker's half of opening opened.sourceURL: the editable-document
+    // lookup, else the decoder. Touches nothing of the model's.
+    static void readImageFile(OpenedImage& opened, const StoredCanvasLookup& lookup);
+    // Replaces the running open (if any) by one that runs `read` on a worker.
+    void beginOpen(const QString& name, std::function<OpenedImage()> read,
+                   OpenFinished finished);
+    void finishOpen(OpenedImage opened, bool current);
+    void setOpeningImageName(std::optional<QString> name);
     void stepHistory(std::deque<CanvasSnapshot>& from, std::deque<CanvasSnapshot>& to);
     // Takes the open appearance transaction, if any, and commits it.
     void commitAppearanceTransaction();
@@ -542,6 +592,21 @@ private:
         TextAppearance appearance;
     };
     std::optional<std::variant<TextSizeOnAnnotation, TextSizeOnDefaults>> textSizeAdjustment_;
+
+    // The running open: its caller's callback, its telemetry, its name for
+    // the progress, and the canvas revision the discard question saw.
+    struct RunningOpen {
+        QString name;
+        OpenFinished finished;
+        std::shared_ptr<TelemetryOperation> operation;
+        int canvasRevision = 0;
+    };
+    std::optional<RunningOpen> runningOpen_;
+    std::optional<QString> openingImageName_;
+    QTimer openingProgressTimer_;
+    // Last, so that it goes first: its destructor waits for the workers,
+    // whose work uses the services.
+    ImageOpening opening_;
 };
 
 } // namespace quibbet

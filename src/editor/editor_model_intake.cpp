@@ -4,9 +4,11 @@
 
 #include "editor/editor_error.h"
 #include "editor/editor_model.h"
+#include "editor/image_prefetch.h"
 #include "editor/raster_image_formats.h"
 #include "geometry/editor_layout.h"
 #include "performance/performance_telemetry.h"
+#include "performance/startup_trace.h"
 #include "platform/local_paths.h"
 #include "rendering/png_decoder.h"
 
@@ -16,6 +18,8 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <QUuid>
+
+#include <utility>
 
 namespace quibbet {
 
@@ -55,6 +59,12 @@ std::optional<QImage> decodeScreenshotPng(QFile& file) {
 }
 
 } // namespace
+
+void EditorModel::prefetchImage(const QString& path) {
+    // Only our own decoder runs this early: Qt's readers and their plugins
+    // wait for the application object.
+    ImagePrefetch::start(path, decodeScreenshotPng);
+}
 
 void EditorModel::openPanel() {
     if (const std::optional<QString> path = services_.prompts->chooseImageFile()) {
@@ -108,37 +118,162 @@ QImage EditorModel::decodeImage(const QString& path) {
     return decoded;
 }
 
-bool EditorModel::openImage(const QString& path) {
-    finishInlineTextEditing();
-    if (!confirmDiscardIfNeeded(tr(openAnotherImageMessage))) {
-        return false;
-    }
-    const auto operation = services_.telemetry->beginOperation(TelemetryEvent::imageOpened);
-    if (services_.storedCanvasForFile) {
-        if (std::optional<StoredCanvas> stored =
-                services_.storedCanvasForFile(LocalPaths::absolute(path))) {
-            loadDocument(std::move(stored->image), stored->canvas, std::move(stored->sourceURL),
-                         false);
-            openedEditable_ = true;
-            setStatusMessage(tr("Opened · %1 (editable)").arg(QFileInfo(path).fileName()));
-            operation->end(telemetrySnapshot().telemetryAttributes());
-            return true;
+// What the worker of an open brings back: the editable document a saved
+// file came from, or the decoded picture, or why neither.
+struct EditorModel::OpenedImage {
+    std::optional<StoredCanvas> editable;
+    QImage image;
+    QString sourceURL;
+    // Absent when the open worked.
+    std::optional<TelemetryFailure> failure;
+    // The open could not even store dropped bytes.
+    bool storeFailed = false;
+    // The folder a dropped image was stored in, removed when the open does
+    // not go through.
+    std::optional<QString> droppedFolder;
+    // A kept document that was not there any more, with what to say then.
+    std::optional<QString> goneStatus;
+};
+
+void EditorModel::readImageFile(OpenedImage& opened, const StoredCanvasLookup& lookup) {
+    // Taken first, so that a picture prefetched for nothing is not kept.
+    std::optional<QImage> prefetched = ImagePrefetch::take(opened.sourceURL);
+    if (lookup) {
+        if (std::optional<StoredCanvas> stored = lookup(opened.sourceURL)) {
+            opened.editable = std::move(stored);
+            return;
         }
     }
-    QImage decoded;
+    if (prefetched) {
+        opened.image = *std::move(prefetched);
+        return;
+    }
     try {
-        decoded = decodeImage(path);
+        opened.image = decodeImage(opened.sourceURL);
     } catch (const std::exception& error) {
-        operation->end({}, telemetryFailure(error, TelemetryFailure::openFailed));
-        setErrorMessage(tr(openFailedMessage));
-        setShowingError(true);
-        setStatusMessage(std::nullopt);
+        opened.failure = telemetryFailure(error, TelemetryFailure::openFailed);
+    }
+}
+
+bool EditorModel::openImage(const QString& path, OpenFinished finished) {
+    finishInlineTextEditing();
+    if (!confirmDiscardIfNeeded(tr(openAnotherImageMessage))) {
+        ImagePrefetch::forget();
         return false;
     }
-    const QSizeF size(decoded.width(), decoded.height());
-    startDocument(std::move(decoded), size, LocalPaths::absolute(path));
-    operation->end(telemetrySnapshot().telemetryAttributes());
+    const QString absolute = LocalPaths::absolute(path);
+    beginOpen(
+        QFileInfo(path).fileName(),
+        [absolute, lookup = services_.storedCanvasForFile] {
+            OpenedImage opened;
+            opened.sourceURL = absolute;
+            readImageFile(opened, lookup);
+            return opened;
+        },
+        std::move(finished));
     return true;
+}
+
+void EditorModel::beginOpen(const QString& name, std::function<OpenedImage()> read,
+                            OpenFinished finished) {
+    std::optional<RunningOpen> replaced = std::exchange(
+        runningOpen_,
+        RunningOpen{name, std::move(finished),
+                    services_.telemetry->beginOperation(TelemetryEvent::imageOpened),
+                    canvasRevision_});
+    StartupTrace::mark("open began");
+    opening_.start([this, read = std::move(read)]() -> ImageOpening::Finish {
+        StartupTrace::mark("reading the file");
+        auto opened = std::make_shared<OpenedImage>(read());
+        StartupTrace::mark("file read and decoded");
+        return [this, opened](bool current) { finishOpen(std::move(*opened), current); };
+    });
+    // Progress already shown goes on with the new name.
+    if (openingImageName_) {
+        setOpeningImageName(name);
+    } else {
+        openingProgressTimer_.start();
+    }
+    if (replaced && replaced->finished) {
+        replaced->finished(false);
+    }
+}
+
+void EditorModel::finishOpen(OpenedImage opened, bool current) {
+    const auto forgetDroppedCopy = [&opened] {
+        if (opened.droppedFolder) {
+            QDir(*opened.droppedFolder).removeRecursively();
+        }
+    };
+    if (!current || !runningOpen_) {
+        forgetDroppedCopy();
+        return;
+    }
+    const RunningOpen open = *std::exchange(runningOpen_, std::nullopt);
+    openingProgressTimer_.stop();
+    setOpeningImageName(std::nullopt);
+    const auto tell = [&open](bool opened) {
+        if (open.finished) {
+            open.finished(opened);
+        }
+    };
+    if (opened.goneStatus) {
+        setStatusMessage(*opened.goneStatus);
+        tell(false);
+        return;
+    }
+    if (opened.storeFailed || opened.failure) {
+        forgetDroppedCopy();
+        if (opened.failure) {
+            open.operation->end({}, opened.failure);
+        }
+        setErrorMessage(tr(opened.storeFailed ? dropFailedMessage : openFailedMessage));
+        setShowingError(true);
+        setStatusMessage(std::nullopt);
+        tell(false);
+        return;
+    }
+    // The window stayed usable while the file was read: work done since the
+    // question was asked is asked about again.
+    if (canvasRevision_ != open.canvasRevision &&
+        !confirmDiscardIfNeeded(tr(openAnotherImageMessage))) {
+        forgetDroppedCopy();
+        tell(false);
+        return;
+    }
+    if (opened.editable) {
+        loadDocument(std::move(opened.editable->image), opened.editable->canvas,
+                     std::move(opened.editable->sourceURL), false);
+        openedEditable_ = true;
+        setStatusMessage(
+            tr("Opened · %1 (editable)").arg(QFileInfo(opened.sourceURL).fileName()));
+    } else {
+        const QSizeF size(opened.image.width(), opened.image.height());
+        startDocument(std::move(opened.image), size, opened.sourceURL);
+    }
+    open.operation->end(telemetrySnapshot().telemetryAttributes());
+    StartupTrace::mark("picture in the document");
+    tell(true);
+}
+
+void EditorModel::cancelImageOpen() {
+    if (!runningOpen_) {
+        return;
+    }
+    const RunningOpen open = *std::exchange(runningOpen_, std::nullopt);
+    opening_.cancel();
+    openingProgressTimer_.stop();
+    setOpeningImageName(std::nullopt);
+    if (open.finished) {
+        open.finished(false);
+    }
+}
+
+void EditorModel::setOpeningImageName(std::optional<QString> name) {
+    if (openingImageName_ != name) {
+        openingImageName_ = std::move(name);
+        Q_EMIT openingImageNameChanged();
+    }
 }
 
 void EditorModel::loadDocument(QImage image, const CanvasSnapshot& canvas,
@@ -150,26 +285,57 @@ void EditorModel::loadDocument(QImage image, const CanvasSnapshot& canvas,
     bumpCanvasRevision();
 }
 
-bool EditorModel::openDroppedImage(const QByteArray& data, const QString& name) {
+bool EditorModel::openKeptDocument(const QString& savedPath,
+                                   std::function<std::optional<StoredCanvas>()> read,
+                                   const QString& goneStatus, OpenFinished finished) {
+    finishInlineTextEditing();
+    if (!confirmDiscardIfNeeded(tr(openAnotherImageMessage))) {
+        return false;
+    }
+    beginOpen(
+        QFileInfo(savedPath).fileName(),
+        [savedPath, read = std::move(read), goneStatus] {
+            OpenedImage opened;
+            // Only its name is used: the status names the saved file.
+            opened.sourceURL = savedPath;
+            opened.editable = read();
+            if (!opened.editable) {
+                opened.goneStatus = goneStatus;
+            }
+            return opened;
+        },
+        std::move(finished));
+    return true;
+}
+
+bool EditorModel::openDroppedImage(const QByteArray& data, const QString& name,
+                                   OpenFinished finished) {
+    finishInlineTextEditing();
+    if (!confirmDiscardIfNeeded(tr(openAnotherImageMessage))) {
+        return false;
+    }
     const QString folder = LocalPaths::inFolder(
         QDir::tempPath(), QStringLiteral("Quibbet-Image-") +
                               QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     const QString file = LocalPaths::inFolder(folder, droppedFileName(name));
-    QSaveFile out(file);
-    const bool stored = QDir().mkpath(folder) && out.open(QIODevice::WriteOnly) &&
-                        out.write(data) == data.size() && out.commit();
-    if (!stored) {
-        QDir(folder).removeRecursively();
-        setErrorMessage(tr(dropFailedMessage));
-        setShowingError(true);
-        setStatusMessage(std::nullopt);
-        return false;
-    }
-    if (!openImage(file)) {
-        QDir(folder).removeRecursively();
-        return false;
-    }
-    // The copy stays: sourceURL points at it and export names come from it.
+    beginOpen(
+        QFileInfo(file).fileName(),
+        [data, folder, file, lookup = services_.storedCanvasForFile] {
+            OpenedImage opened;
+            opened.sourceURL = file;
+            opened.droppedFolder = folder;
+            QSaveFile out(file);
+            if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) ||
+                out.write(data) != data.size() || !out.commit()) {
+                opened.storeFailed = true;
+                return opened;
+            }
+            readImageFile(opened, lookup);
+            // The copy stays once opened: sourceURL points at it and export
+            // names come from it.
+            return opened;
+        },
+        std::move(finished));
     return true;
 }
 

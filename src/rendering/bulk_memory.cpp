@@ -90,4 +90,41 @@ QImage BulkMemory::intoImage(int width, int height, qsizetype bytesPerLine,
     return image;
 }
 
+BulkMemoryPrefault::BulkMemoryPrefault(Range first, Range second) {
+    const auto worth = [](const Range& range) {
+        return range.data != nullptr && range.bytes >= BulkMemory::kHugePage;
+    };
+    if (!worth(first) && !worth(second)) {
+        return;
+    }
+    thread_ = std::thread([first, second, worth] {
+        for (const Range& range : {first, second}) {
+            if (worth(range)) {
+                // Whole pages inside the range only. A kernel without
+                // MADV_POPULATE_WRITE (before 5.14) refuses it, and the
+                // caller's writes fault the pages in as before.
+                const auto start = reinterpret_cast<std::uintptr_t>(range.data);
+                const std::uintptr_t page = 4096;
+                const std::uintptr_t from = (start + page - 1) / page * page;
+                const std::uintptr_t to = (start + range.bytes) / page * page;
+                // A huge page at a time: the call holds the process's
+                // memory map, and the main thread's own mappings (a library
+                // being loaded) must not wait behind the whole range.
+                for (std::uintptr_t at = from; at < to; at += BulkMemory::kHugePage) {
+                    const std::uintptr_t step = std::min<std::uintptr_t>(BulkMemory::kHugePage, to - at);
+                    if (madvise(reinterpret_cast<void*>(at), step, MADV_POPULATE_WRITE) != 0) {
+                        break;
+                    }
+                }
+            }
+        }
+    });
+}
+
+BulkMemoryPrefault::~BulkMemoryPrefault() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
 } // namespace quibbet

@@ -349,6 +349,13 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     std::uint8_t* base = picture.data();
     std::uint8_t* filtered = base + (total - slack - filteredBytes);
     std::memset(base + total - slack, 0, slack);
+    // The inflater writes the filtered rows front to back, faulting their
+    // pages in as it goes; meanwhile another thread faults in the back half
+    // of them, then the pixel rows above them, which come after.
+    const std::size_t frontHalf = std::size_t(filteredBytes) / 2;
+    const BulkMemoryPrefault prefault(
+        {filtered + frontHalf, std::size_t(filteredBytes) - frontHalf},
+        {base, std::size_t(filtered - base)});
 
     {
         const std::span<std::uint8_t> joined = joinData(*layout, fileBytes);

@@ -236,18 +236,25 @@ bool AppDelegate::receiveFile(const QString& path, const QStringList& notOpened)
         pendingNotOpened_ = notOpened;
         return true;
     }
-    if (!editor_->openImage(path)) {
+    const QPointer<EditorModel> editor(editor_);
+    const bool started = editor_->openImage(path, [editor, path, notOpened](bool opened) {
+        if (!opened || !editor) {
+            return;
+        }
+        // An alert left from an earlier open that failed no longer applies.
+        editor->setShowingError(false);
+        // An editable reopen has said so already.
+        const QString status = editor->openedEditable()
+                                   ? editor->statusMessage().value_or(QString())
+                                   : tr(openedStatusPrefix) + QFileInfo(path).fileName();
+        editor->setStatusMessage(notOpened.isEmpty() ? status
+                                                     : status + tr(notOpenedStatusPrefix) +
+                                                           notOpened.join(QStringLiteral(", ")));
+    });
+    if (!started) {
         return false;
     }
-    // An alert left from an earlier open that failed no longer applies.
-    editor_->setShowingError(false);
-    // An editable reopen has said so already.
-    const QString opened = editor_->openedEditable()
-                               ? editor_->statusMessage().value_or(QString())
-                               : tr(openedStatusPrefix) + QFileInfo(path).fileName();
-    editor_->setStatusMessage(notOpened.isEmpty() ? opened
-                                                  : opened + tr(notOpenedStatusPrefix) +
-                                                        notOpened.join(QStringLiteral(", ")));
+    // In front while it decodes, so that its progress shows.
     bringEditorToFront();
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,9 +83,10 @@ public:
     // content connects the editor, opens a pending file and asks for consent.
     void configureEditorWindow(EditorWindow* window);
 
-    // A file from the desktop (command line, second instance): true when it
-    // was opened, or kept until the editor is connected. The status names
-    // `notOpened`, further files the launch was given.
+    // A file from the desktop (command line, second instance): true when its
+    // open began (it ends later, with the status or the error alert), or it
+    // was kept until the editor is connected. The status names `notOpened`,
+    // further files the launch was given.
     bool receiveFile(const QString& path, const QStringList& notOpened = {});
     // Several at once: only the first counts.
     bool openFiles(const QStringList& paths);
@@ -181,6 +183,8 @@ private:
     void installTray();
     ScreenshotPortal& screenshotPortal();
     void openGrabbedScreen(const QImage& picture);
+    // The end of an open of `name`: its status once it went through.
+    std::function<void(bool opened)> openedStatus(const QString& name) const;
 };
 
 } // namespace quibbet

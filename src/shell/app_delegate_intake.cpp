@@ -25,6 +25,14 @@
 
 namespace quibbet {
 
+std::function<void(bool opened)> AppDelegate::openedStatus(const QString& name) const {
+    return [editor = QPointer<EditorModel>(editor_), name](bool opened) {
+        if (opened && editor) {
+            editor->setStatusMessage(tr(openedStatusPrefix) + name);
+        }
+    };
+}
+
 void AppDelegate::openFromClipboard() {
     if (!editor_) {
         pendingRequest_ = QString::fromUtf8(SingleInstance::clipboardRequest);
@@ -43,9 +51,7 @@ void AppDelegate::openFromClipboard() {
         receiveFile(*content->file);
         return;
     }
-    if (editor_->openDroppedImage(*content->bytes, content->name)) {
-        editor_->setStatusMessage(tr(openedStatusPrefix) + content->name);
-    }
+    editor_->openDroppedImage(*content->bytes, content->name, openedStatus(content->name));
 }
 
 ScreenshotPortal& AppDelegate::screenshotPortal() {
@@ -137,9 +143,7 @@ void AppDelegate::openGrabbedScreen(const QImage& picture) {
         editor_->presentError(tr(screenshotFailedMessage));
         return;
     }
-    if (editor_->openDroppedImage(png, grabbedScreenName)) {
-        editor_->setStatusMessage(tr(openedStatusPrefix) + grabbedScreenName);
-    }
+    editor_->openDroppedImage(png, grabbedScreenName, openedStatus(grabbedScreenName));
 }
 
 void AppDelegate::receiveRequest(const QString& request) {
@@ -201,10 +205,14 @@ void AppDelegate::receiveImage(const QByteArray& bytes, const QString& name) {
         pendingImage_.emplace(bytes, name);
         return;
     }
-    if (editor_->openDroppedImage(bytes, name)) {
-        editor_->setShowingError(false);
-        editor_->setStatusMessage(tr(openedStatusPrefix) + name);
-    }
+    const std::function<void(bool)> status = openedStatus(name);
+    editor_->openDroppedImage(bytes, name, [editor = QPointer<EditorModel>(editor_), status](bool opened) {
+        if (opened && editor) {
+            // An alert left from an earlier open that failed no longer applies.
+            editor->setShowingError(false);
+        }
+        status(opened);
+    });
 }
 
 } // namespace quibbet

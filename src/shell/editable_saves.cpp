@@ -22,7 +22,9 @@ EditableSaves::~EditableSaves() {
 std::function<std::optional<StoredCanvas>(const QString&)> EditableSaves::lookup() {
     return [this](const QString& path) -> std::optional<StoredCanvas> {
         // A save a moment ago may still be on its way into the library.
+        // Called on an open's worker thread, beside the main thread and the queue.
         queue_.sync();
+        const std::lock_guard lock(libraryMutex_);
         std::optional<DocumentFolder::Loaded> loaded = library_.documentForFile(path);
         if (!loaded) {
             return std::nullopt;
@@ -47,6 +49,7 @@ void EditableSaves::record(EditorModel& model, const QByteArray& png, const QStr
     QImage image = model.image();
     queue_.async([this, png, path, document = std::move(document), image = std::move(image)] {
         try {
+            const std::lock_guard lock(libraryMutex_);
             library_.record(png, path, document, image);
         } catch (const DocumentFormatError& error) {
             qCWarning(appLoggingCategory) << "Could not keep an editable copy:" << error.message();
@@ -56,34 +59,40 @@ void EditableSaves::record(EditorModel& model, const QByteArray& png, const QStr
 
 std::vector<DocumentLibrary::Entry> EditableSaves::recent(int count) {
     queue_.sync();
+    const std::lock_guard lock(libraryMutex_);
     return library_.recent(count);
 }
 
 bool EditableSaves::openRecent(EditorModel& model, const QString& key) {
     queue_.sync();
-    if (!model.confirmDiscardIfNeeded(EditorModel::tr(EditorModel::openAnotherImageMessage))) {
-        return false;
-    }
-    std::optional<DocumentFolder::Loaded> loaded = library_.document(key);
-    if (!loaded) {
-        library_.remove(key);
-        model.setStatusMessage(tr(goneMessage));
-        return false;
-    }
-    QString name;
-    for (const DocumentLibrary::Entry& entry : library_.recent(-1)) {
-        if (entry.key == key) {
-            name = QFileInfo(entry.savedPath).fileName();
+    QString savedPath;
+    {
+        const std::lock_guard lock(libraryMutex_);
+        for (const DocumentLibrary::Entry& entry : library_.recent(-1)) {
+            if (entry.key == key) {
+                savedPath = entry.savedPath;
+            }
         }
     }
-    model.loadDocument(std::move(loaded->image), loaded->document.canvas,
-                       std::move(loaded->document.sourceURL), false);
-    model.setStatusMessage(tr("Opened · %1 (editable)").arg(name));
-    return true;
+    // Read on the open's worker; the model waits for it before this goes.
+    return model.openKeptDocument(
+        savedPath,
+        [this, key]() -> std::optional<StoredCanvas> {
+            const std::lock_guard lock(libraryMutex_);
+            std::optional<DocumentFolder::Loaded> loaded = library_.document(key);
+            if (!loaded) {
+                library_.remove(key);
+                return std::nullopt;
+            }
+            return StoredCanvas{std::move(loaded->image), std::move(loaded->document.canvas),
+                                std::move(loaded->document.sourceURL)};
+        },
+        tr(goneMessage));
 }
 
 void EditableSaves::deleteAll() {
     queue_.sync();
+    const std::lock_guard lock(libraryMutex_);
     library_.removeAll();
 }
 

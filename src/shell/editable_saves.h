@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace quibbet {
@@ -42,7 +43,9 @@ public:
     // The last saved documents for File > Open Recent, most recent first.
     std::vector<DocumentLibrary::Entry> recent(int count = 10);
     // Opens a recent entry in `model`, after the usual question about unsaved
-    // work; an entry whose document is gone is dropped with a status.
+    // work, off the main thread as every open (true when it began); an entry
+    // whose document is gone is dropped with a status. The model must go
+    // before this object.
     bool openRecent(EditorModel& model, const QString& key);
     // Removes the whole library (Settings > Privacy).
     void deleteAll();
@@ -55,6 +58,9 @@ private:
     void record(EditorModel& model, const QByteArray& png, const QString& path);
 
     Options options_;
+    // The library is reached from the main thread, the queue and the
+    // workers that open images.
+    std::mutex libraryMutex_;
     DocumentLibrary library_;
     SerialWorkQueue queue_{"quibbet-library"};
 };

@@ -1,6 +1,7 @@
 #include "desktop/desktop_appearance.h"
 #include "editor/dialog_editor_prompts.h"
 #include "editor/editor_model.h"
+#include "performance/startup_trace.h"
 #include "platform/build_info.h"
 #include "settings/privacy_preferences.h"
 #include "shell/app_delegate.h"
@@ -93,6 +94,7 @@ std::optional<int> statusAfter(SingleInstance::Outcome outcome) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartupTrace::mark("main");
     // The command line is read before any window system is touched, so
     // --help, --version and a wrong path work without a display.
     const CommandLine::Result parsed = CommandLine::parse(argumentsOf(argc, argv));
@@ -111,8 +113,13 @@ int main(int argc, char** argv) {
                    statusAfter(SingleInstance::handOver(handOver, handOverTimeoutMs))) {
         return *status;
     }
+    if (parsed.file) {
+        // Decoded while the window is being built; the open takes it.
+        EditorModel::prefetchImage(*parsed.file);
+    }
 
     QApplication app(argc, argv);
+    StartupTrace::mark("application made");
     QApplication::setOrganizationName(QStringLiteral("Quibbet"));
     QApplication::setApplicationName(QStringLiteral("Quibbet"));
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
@@ -126,6 +133,7 @@ int main(int argc, char** argv) {
     // palette, with a style that follows it.
     QApplication::setStyle(QStringLiteral("Fusion"));
     followDesktop(desktop);
+    StartupTrace::mark("style and palette");
 
     SingleInstance instance;
     if (!instance.listen() && !parsed.hidden) {
@@ -151,6 +159,7 @@ int main(int argc, char** argv) {
     options.builtInEndpoint = build::analyticsEndpoint;
     AppDelegate delegate(model, std::move(options));
     delegate.applicationDidFinishLaunching();
+    StartupTrace::mark("model and delegate");
     // Quitting while the clipboard holds our copy leaves the process running
     // without a window until another program takes the clipboard.
     ClipboardKeeper keeper;
@@ -244,6 +253,7 @@ int main(int argc, char** argv) {
                          ->setEnabled(false);
                  }
              }});
+    StartupTrace::mark("window built");
     prompts->setParentWindow(&window);
     delegate.configureEditorWindow(&window);
     if (parsed.file) {
@@ -255,6 +265,7 @@ int main(int argc, char** argv) {
     if (!(parsed.hidden && delegate.trayIcon())) {
         window.show();
     }
+    StartupTrace::mark("window shown");
     if (parsed.clipboard) {
         delegate.openFromClipboard();
     } else if (parsed.capture) {
@@ -266,8 +277,8 @@ int main(int argc, char** argv) {
             model.openDroppedImage(bytes, QString::fromUtf8(CommandLine::standardInputImageName));
         });
     }
-    // Decode the sticker artwork once the window is up and the loop is idle,
-    // so the first sticker command does not wait for it.
-    QTimer::singleShot(0, &app, [] { StickerCatalog::warmUp(); });
+    // The sticker artwork (8 MB decoded) is read when stickers are first
+    // used, not at launch: most sessions never hold it, and the first picture
+    // does not wait behind it.
     return QApplication::exec();
 }

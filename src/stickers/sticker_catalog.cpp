@@ -116,10 +116,6 @@ const StickerCatalog& StickerCatalog::shared() {
     return catalog;
 }
 
-void StickerCatalog::warmUp() {
-    static_cast<void>(shared());
-}
-
 QString StickerCatalog::resourceFolder() {
     return QStringLiteral(":/QuibStickers");
 }

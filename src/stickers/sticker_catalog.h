@@ -21,10 +21,6 @@ public:
     // from several threads at once) and kept for the rest of the run.
     static const StickerCatalog& shared();
 
-    // Loads the shared catalogue now if nothing has yet. Decoding the artwork
-    // takes a noticeable moment, so the application does it once while idle
-    // after its window shows instead of in the user's first sticker command.
-    static void warmUp();
 
     // The resource folder of the compiled-in artwork.
     static QString resourceFolder();

@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <future>
 
 namespace quibbet::test {
 namespace {
@@ -358,9 +362,57 @@ TEST_F(AnnotationCanvasViewTest, TheDisplayScaleIsPublishedOnALaterTurn) {
 TEST_F(AnnotationCanvasViewTest, ANewImageResetsZoomAndPan) {
     model.adjustCanvasZoom(3);
     ASSERT_NE(view->zoomFactor(), 1);
-    ASSERT_TRUE(model.openImage(imagePath));
+    ASSERT_TRUE(test::openAndWait(model, imagePath));
     EXPECT_EQ(view->zoomFactor(), 1);
     EXPECT_EQ(view->panOffset(), QPointF());
+}
+
+// An open whose file takes a while: its worker waits in the editable-copy
+// lookup until the test lets it go, so the progress is sure to show first.
+TEST_F(AnnotationCanvasViewTest, ASlowOpenShowsItsProgressAndEscapeGivesItUp) {
+    auto gate = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> open = gate->get_future().share();
+    EditorServices services = fakeServices(prompts, telemetry);
+    services.storedCanvasForFile = [open](const QString& path) -> std::optional<StoredCanvas> {
+        if (path.endsWith(QStringLiteral("slow.png"))) {
+            open.wait();
+        }
+        return std::nullopt;
+    };
+    EditorModel slow(std::move(services));
+    bool gateOpened = false;
+    const auto letGo = qScopeGuard([&] {
+        if (!gateOpened) {
+            gate->set_value();
+        }
+    });
+    ASSERT_TRUE(test::openAndWait(slow, imagePath));
+    QImage other(20, 10, QImage::Format_RGB32);
+    other.fill(Qt::green);
+    const QString slowPath = files.filePath(QStringLiteral("slow.png"));
+    ASSERT_TRUE(other.save(slowPath));
+    AnnotationCanvasView canvas(&slow, AnnotationCanvasView::Options{.telemetry = &telemetry.telemetry});
+    canvas.resize(600, 400);
+    const QImage before = canvas.grab().toImage();
+
+    std::optional<bool> ended;
+    ASSERT_TRUE(slow.openImage(slowPath, [&ended](bool opened) { ended = opened; }));
+    EXPECT_FALSE(slow.openingImageName()) << "nothing is shown for a quick open";
+    ASSERT_TRUE(spinUntil([&] { return slow.openingImageName().has_value(); }));
+    EXPECT_EQ(slow.openingImageName(), std::optional<QString>(QStringLiteral("slow.png")));
+    EXPECT_NE(canvas.grab().toImage(), before) << "the progress is drawn over the canvas";
+
+    QTest::keyClick(&canvas, Qt::Key_Escape);
+    EXPECT_FALSE(slow.isOpeningImage());
+    EXPECT_FALSE(slow.openingImageName());
+    EXPECT_EQ(ended, std::optional<bool>(false));
+    gate->set_value();
+    gateOpened = true;
+    slow.settleImageOpens();
+    EXPECT_EQ(slow.sourceURL(), std::optional<QString>(imagePath));
+    EXPECT_EQ(slow.image().size(), QSize(400, 300));
+    EXPECT_FALSE(slow.showingError());
+    EXPECT_EQ(canvas.grab().toImage(), before);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST_F(CanvasBridgeTest, AnotherModelTakesOverTheCanvasCompletely) {
     wide.fill(Qt::green);
     const QString widePath = files.filePath(QStringLiteral("wide.png"));
     ASSERT_TRUE(wide.save(widePath));
-    ASSERT_TRUE(other.openImage(widePath));
+    ASSERT_TRUE(test::openAndWait(other, widePath));
 
     bridge->setModel(&other);
     EXPECT_EQ(view->model(), &other);

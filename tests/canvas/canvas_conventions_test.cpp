@@ -74,7 +74,7 @@ TEST_F(CanvasConventionsTest, FitAndActualSizeSetTheScale) {
     large.fill(Qt::gray);
     const QString path = files.filePath(QStringLiteral("large.png"));
     ASSERT_TRUE(large.save(path));
-    ASSERT_TRUE(model.openImage(path));
+    ASSERT_TRUE(test::openAndWait(model, path));
     view->refresh();
     ASSERT_LT(view->displayScale(), 1);
     view->zoomToActualSize();

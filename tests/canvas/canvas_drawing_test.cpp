@@ -102,7 +102,7 @@ TEST_F(CanvasDrawingTest, BlurPatchesAreCachedAcrossPasses) {
     EXPECT_EQ(view->lastDrawCounters().misses, 1);
     EXPECT_EQ(view->blurCache().size(), 1);
 
-    ASSERT_TRUE(model.openImage(imagePath));
+    ASSERT_TRUE(test::openAndWait(model, imagePath));
     EXPECT_EQ(view->blurCache().size(), 0);
 }
 
@@ -148,7 +148,7 @@ TEST_F(CanvasDrawingTest, TheImageLooksTheSameBeforeAndAfterItsScaledCopyIsMade)
     }
     const QString file = files.filePath(QStringLiteral("large.png"));
     ASSERT_TRUE(large.save(file));
-    ASSERT_TRUE(model.openImage(file));
+    ASSERT_TRUE(test::openAndWait(model, file));
     const QRectF shown = view->imageRect();
     ASSERT_LT(shown.width(), 2000);
     const QPoint left =

@@ -222,6 +222,7 @@ TEST_F(CanvasImageDropTest, FileLocationsOpenTheFirstFileBeforeAnyData) {
     auto data = Drags::fileManager(path);
     data->setData(QStringLiteral("image/png"), png);
     EXPECT_TRUE(view->receiveImageDrop(*data));
+    model.settleImageOpens();
     EXPECT_EQ(model.imageSize(), QSizeF(64, 48));
     EXPECT_EQ(openedName(), QStringLiteral("other.png"));
 }
@@ -236,6 +237,7 @@ TEST_F(CanvasImageDropTest, RawDataOpensUnderAScreenshotName) {
                           Case{QStringLiteral("image/tiff"), "TIFF", "Screenshot.tiff"}}) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(view->receiveImageDrop(*Drags::rawImage(c.type, Drags::imageBytes(c.format))));
+        model.settleImageOpens();
         EXPECT_EQ(openedName(), QString::fromUtf8(c.name));
         EXPECT_EQ(model.imageSize(), QSizeF(40, 30));
     }

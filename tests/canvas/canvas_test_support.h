@@ -31,7 +31,7 @@ protected:
         image.fill(QColor(40, 120, 200));
         imagePath = files.filePath(QStringLiteral("image.png"));
         ASSERT_TRUE(image.save(imagePath));
-        ASSERT_TRUE(model.openImage(imagePath));
+        ASSERT_TRUE(test::openAndWait(model, imagePath));
         view = std::make_unique<AnnotationCanvasView>(
             &model, AnnotationCanvasView::Options{.telemetry = &telemetry.telemetry,
                                                   .uptime = [this] { return clock(); }});

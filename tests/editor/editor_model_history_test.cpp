@@ -282,7 +282,7 @@ TEST_F(EditorModelHistoryTest, PurgeClearsTheDocumentAndItsHistory) {
 }
 
 TEST_F(EditorModelHistoryTest, UndoingAClearPutsTheWholeDocumentBack) {
-    ASSERT_TRUE(model.openImage(imageFile(QStringLiteral("shot.png"))));
+    ASSERT_TRUE(test::openAndWait(model, imageFile(QStringLiteral("shot.png"))));
     addBox(0);
     addBox(30);
     model.undo(); // something to redo as well
@@ -324,7 +324,7 @@ TEST_F(EditorModelHistoryTest, AClearIsForgottenByTheNextEditOrDocument) {
     const std::function<void()> laterChanges[] = {
         [&] { addBox(50); },
         [&] { model.purgeCanvas(); },
-        [&] { model.openImage(imageFile(QStringLiteral("other.png"))); },
+        [&] { test::openAndWait(model, imageFile(QStringLiteral("other.png"))); },
     };
     for (const auto& change : laterChanges) {
         addBox(0);

@@ -1,12 +1,15 @@
 #include "fake_editor_services.h"
 
 #include "editor/editor_model.h"
+#include "editor/image_prefetch.h"
 #include "editor/raster_image_formats.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace quibbet {
@@ -108,7 +112,7 @@ protected:
 TEST_F(EditorModelIntakeTest, OpeningReplacesTheDocumentWithoutAskingOnAPristineCanvas) {
     const QString file = writeImage(QStringLiteral("photo.png"), halfRedImage(64, 32), "png");
     model.setActiveTool(AnnotationTool::text);
-    ASSERT_TRUE(model.openImage(file));
+    ASSERT_TRUE(test::openAndWait(model, file));
     EXPECT_TRUE(prompts->discardQuestions.empty());
     EXPECT_EQ(model.image().size(), QSize(64, 32));
     EXPECT_EQ(model.image().format(), QImage::Format_ARGB32_Premultiplied);
@@ -137,7 +141,7 @@ TEST_F(EditorModelIntakeTest, OpeningReplacesTheDocumentWithoutAskingOnAPristine
 
 TEST_F(EditorModelIntakeTest, EveryInstalledFormatOpens) {
     // Qt reads GIF but cannot write it: a one-pixel GIF, byte by byte.
-    EXPECT_TRUE(model.openImage(writeBytes(
+    EXPECT_TRUE(test::openAndWait(model, writeBytes(
         QStringLiteral("pixel.gif"),
         QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000"
                             "010001000002024401003b"))));
@@ -149,7 +153,7 @@ TEST_F(EditorModelIntakeTest, EveryInstalledFormatOpens) {
         }
         const QString file = writeImage(QStringLiteral("image.") + QString::fromLatin1(format),
                                         halfRedImage(20, 10), format);
-        EXPECT_TRUE(model.openImage(file)) << format;
+        EXPECT_TRUE(test::openAndWait(model, file)) << format;
         EXPECT_EQ(model.image().size(), QSize(20, 10)) << format;
     }
 }
@@ -184,7 +188,7 @@ TEST_F(EditorModelIntakeTest, PngsOpenWithTheReadersPixelsWhicheverDecoderTakesT
     };
     for (const auto& c : cases) {
         const QString file = writeBytes(QStringLiteral("image.png"), c.bytes);
-        ASSERT_TRUE(model.openImage(file)) << c.what;
+        ASSERT_TRUE(test::openAndWait(model, file)) << c.what;
         const QImage expected =
             QImageReader(file).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_EQ(model.image().size(), expected.size()) << c.what;
@@ -200,7 +204,7 @@ TEST_F(EditorModelIntakeTest, ARotatedPhotoOpensUpright) {
     QImageWriter writer(path(QStringLiteral("rotated.jpg")), "jpeg");
     writer.setTransformation(QImageIOHandler::TransformationRotate90);
     ASSERT_TRUE(writer.write(halfRedImage(40, 20)));
-    ASSERT_TRUE(model.openImage(path(QStringLiteral("rotated.jpg"))));
+    ASSERT_TRUE(test::openAndWait(model, path(QStringLiteral("rotated.jpg"))));
     EXPECT_EQ(model.image().size(), QSize(20, 40));
     // Turned clockwise, the red left half is now on top.
     const QColor top = model.image().pixelColor(10, 5);
@@ -251,7 +255,7 @@ TEST_F(EditorModelIntakeTest, BadFilesGiveTheOpenErrorAndLeaveTheDocumentAlone) 
         model.setShowingError(false);
         model.setStatusMessage(QStringLiteral("Copied to Clipboard"));
 
-        EXPECT_FALSE(model.openImage(c.file)) << c.name;
+        EXPECT_FALSE(test::openAndWait(model, c.file)) << c.name;
         EXPECT_TRUE(model.showingError()) << c.name;
         EXPECT_EQ(
             model.errorMessage(),
@@ -360,7 +364,7 @@ TEST_F(EditorModelIntakeTest, ImagesBeyondThePixelBudgetAreRefused) {
         }
         EXPECT_LT(c.bytes.size(), 64 * 1024) << c.file.toStdString();
         model.setShowingError(false);
-        EXPECT_FALSE(model.openImage(writeBytes(c.file, c.bytes))) << c.file.toStdString();
+        EXPECT_FALSE(test::openAndWait(model, writeBytes(c.file, c.bytes))) << c.file.toStdString();
         EXPECT_TRUE(model.showingError()) << c.file.toStdString();
         EXPECT_EQ(model.errorMessage(), QString::fromUtf8(EditorModel::openFailedMessage));
         EXPECT_EQ(model.imageSize(), QSizeF(1024, 1024)) << c.file.toStdString();
@@ -387,7 +391,7 @@ TEST_F(EditorModelIntakeTest, ThePixelBudgetAdmitsA16KBy8KPanorama) {
         {16384, 8193, TelemetryFailure::unsupportedImage},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(model.openImage(
+        EXPECT_FALSE(test::openAndWait(model, 
             writeBytes(QStringLiteral("panorama.png"), monoPng(c.width, c.height, false))));
         EXPECT_EQ(telemetry.sink->records(TelemetryEvent::imageOpened).back().failure(), c.failure)
             << c.width << " x " << c.height;
@@ -416,7 +420,7 @@ TEST_F(EditorModelIntakeTest, SvgIsRefusedEvenWhenAPluginReadsIt) {
     for (const QString& file : {asSvg, writeBytes(QStringLiteral("pulls.png"), svg),
                                 writeBytes(QStringLiteral("pulls"), svg)}) {
         model.setShowingError(false);
-        EXPECT_FALSE(model.openImage(file)) << file.toStdString();
+        EXPECT_FALSE(test::openAndWait(model, file)) << file.toStdString();
         EXPECT_TRUE(model.showingError());
         EXPECT_EQ(model.errorMessage(), QString::fromUtf8(EditorModel::openFailedMessage));
         EXPECT_EQ(telemetry.sink->records(TelemetryEvent::imageOpened).back().failure(),
@@ -425,7 +429,7 @@ TEST_F(EditorModelIntakeTest, SvgIsRefusedEvenWhenAPluginReadsIt) {
     QTemporaryDir temp;
     const QByteArray previousTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", temp.path().toUtf8());
-    EXPECT_FALSE(model.openDroppedImage(svg, QStringLiteral("drawing.svg")));
+    EXPECT_FALSE(test::openDroppedAndWait(model, svg, QStringLiteral("drawing.svg")));
     qputenv("TMPDIR", previousTmp);
     EXPECT_TRUE(QDir(temp.path()).isEmpty());
     EXPECT_FALSE(model.sourceURL().has_value());
@@ -437,7 +441,7 @@ TEST_F(EditorModelIntakeTest, ARelativePathStartingWithAColonIsAFileInTheCurrent
     writeImage(QStringLiteral(":shot.png"), halfRedImage(6, 3), "png");
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    const bool opened = model.openImage(QStringLiteral(":shot.png"));
+    const bool opened = test::openAndWait(model, QStringLiteral(":shot.png"));
     QDir::setCurrent(previous);
     ASSERT_TRUE(opened);
     EXPECT_EQ(model.sourceURL(), path(QStringLiteral(":shot.png")));
@@ -449,7 +453,7 @@ TEST_F(EditorModelIntakeTest, DiscardQuestionGuardsUnsavedContent) {
     addEdit();
     prompts->discard = false;
     const CanvasSnapshot before = model.snapshot();
-    EXPECT_FALSE(model.openImage(file));
+    EXPECT_FALSE(test::openAndWait(model, file));
     ASSERT_EQ(prompts->discardQuestions.size(), 1u);
     EXPECT_EQ(prompts->discardQuestions[0],
               QStringLiteral(
@@ -459,9 +463,142 @@ TEST_F(EditorModelIntakeTest, DiscardQuestionGuardsUnsavedContent) {
     EXPECT_TRUE(telemetry.sink->records(TelemetryEvent::imageOpened).empty());
 
     prompts->discard = true;
-    EXPECT_TRUE(model.openImage(file));
+    EXPECT_TRUE(test::openAndWait(model, file));
     EXPECT_TRUE(model.annotations().empty());
     EXPECT_FALSE(model.canUndo());
+}
+
+// Opens read and decode their file on a worker; the question about unsaved
+// work is asked first, before anything of the file is read.
+TEST_F(EditorModelIntakeTest, TheDiscardQuestionComesBeforeTheFileIsRead) {
+    const QString file = writeImage(QStringLiteral("next.png"), halfRedImage(8, 8), "png");
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    EditorServices services = test::fakeServices(prompts, telemetry);
+    services.storedCanvasForFile = [reads](const QString&) -> std::optional<StoredCanvas> {
+        ++*reads;
+        return std::nullopt;
+    };
+    EditorModel watched(std::move(services));
+    ASSERT_TRUE(test::openAndWait(watched, file));
+    const CanvasSnapshot before = watched.snapshot();
+    watched.setAnnotations({Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 3, 3)}});
+    watched.commitTransaction(before);
+    std::vector<std::pair<int, bool>> atTheQuestion; // reads so far, open running
+    prompts->onDiscardQuestion = [&] { atTheQuestion.emplace_back(*reads, watched.isOpeningImage()); };
+
+    for (const bool discard : {false, true}) {
+        SCOPED_TRACE(discard);
+        prompts->discard = discard;
+        atTheQuestion.clear();
+        EXPECT_EQ(test::openAndWait(watched, file), discard);
+        EXPECT_EQ(atTheQuestion, (std::vector<std::pair<int, bool>>{{1, false}}));
+        EXPECT_EQ(*reads, discard ? 2 : 1);
+    }
+}
+
+TEST_F(EditorModelIntakeTest, ASecondOpenReplacesTheFirstAndACancelKeepsTheDocument) {
+    const QString first = writeImage(QStringLiteral("first.png"), halfRedImage(8, 6), "png");
+    const QString second = writeImage(QStringLiteral("second.png"), halfRedImage(5, 4), "png");
+    std::vector<std::pair<QString, bool>> ended;
+    const auto endOf = [&ended](const QString& name) {
+        return [&ended, name](bool opened) { ended.emplace_back(name, opened); };
+    };
+    // No event is handled between the two: the first can only have been replaced.
+    EXPECT_TRUE(model.openImage(first, endOf(QStringLiteral("first"))));
+    EXPECT_TRUE(model.openImage(second, endOf(QStringLiteral("second"))));
+    EXPECT_TRUE(model.isOpeningImage());
+    model.settleImageOpens();
+    EXPECT_FALSE(model.isOpeningImage());
+    EXPECT_EQ(ended, (std::vector<std::pair<QString, bool>>{{QStringLiteral("first"), false},
+                                                           {QStringLiteral("second"), true}}));
+    EXPECT_EQ(model.sourceURL(), std::optional<QString>(second));
+    EXPECT_EQ(model.image().size(), QSize(5, 4));
+    EXPECT_EQ(model.imageRevision(), 1);
+    EXPECT_EQ(telemetry.sink->records(TelemetryEvent::imageOpened).size(), 1u);
+
+    ended.clear();
+    EXPECT_TRUE(model.openImage(first, endOf(QStringLiteral("cancelled"))));
+    model.cancelImageOpen();
+    EXPECT_FALSE(model.isOpeningImage());
+    EXPECT_EQ(ended, (std::vector<std::pair<QString, bool>>{{QStringLiteral("cancelled"), false}}));
+    model.settleImageOpens();
+    EXPECT_EQ(ended.size(), 1u);
+    EXPECT_EQ(model.sourceURL(), std::optional<QString>(second));
+    EXPECT_EQ(model.imageRevision(), 1);
+    EXPECT_FALSE(model.showingError());
+}
+
+// A launch decodes its file while the window is built; the open takes that
+// picture only for the same file, unchanged since.
+TEST_F(EditorModelIntakeTest, APrefetchedPictureIsTakenOnlyForTheSameUnchangedFile) {
+    enum class Change { nothing, modified, rewritten, otherFile };
+    struct Case {
+        const char* what;
+        Change change;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the same file", Change::nothing, true},
+        {"touched since", Change::modified, false},
+        {"rewritten with other bytes", Change::rewritten, false},
+        {"another file", Change::otherFile, false},
+    };
+    const QImage marker = halfRedImage(3, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = writeImage(QStringLiteral("launch.png"), halfRedImage(8, 6), "png");
+        // A decoder that tells its picture apart from the file's.
+        ImagePrefetch::start(file, [marker](QFile&) { return std::optional<QImage>(marker); });
+        QString opened = file;
+        if (c.change == Change::modified) {
+            QFile touched(file);
+            ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                            QFileDevice::FileModificationTime));
+        } else if (c.change == Change::rewritten) {
+            writeImage(QStringLiteral("launch.png"), halfRedImage(50, 40), "png");
+        } else if (c.change == Change::otherFile) {
+            opened = writeImage(QStringLiteral("other.png"), halfRedImage(8, 6), "png");
+        }
+        const std::optional<QImage> taken = ImagePrefetch::take(opened);
+        EXPECT_EQ(taken.has_value(), c.taken);
+        EXPECT_FALSE(ImagePrefetch::take(file)) << "a prefetch is taken once";
+    }
+    // Kept by the user's answer: nothing is left to take.
+    const QString kept = writeImage(QStringLiteral("kept.png"), halfRedImage(8, 6), "png");
+    ImagePrefetch::start(kept, [marker](QFile&) { return std::optional<QImage>(marker); });
+    ImagePrefetch::forget();
+    EXPECT_FALSE(ImagePrefetch::take(kept));
+
+    // Through the model: the file's own pixels once the file has changed.
+    const QString file = writeImage(QStringLiteral("launch.png"), halfRedImage(8, 6), "png");
+    ImagePrefetch::start(file, [marker](QFile&) { return std::optional<QImage>(marker); });
+    writeImage(QStringLiteral("launch.png"), halfRedImage(5, 4), "png");
+    ASSERT_TRUE(test::openAndWait(model, file));
+    EXPECT_EQ(model.image().size(), QSize(5, 4));
+}
+
+// The window stays usable during an open; what the user did meanwhile is
+// asked about again before the document goes.
+TEST_F(EditorModelIntakeTest, EditsMadeWhileAFileIsReadAreAskedAboutAgain) {
+    const QString file = writeImage(QStringLiteral("next.png"), halfRedImage(8, 8), "png");
+    for (const bool discard : {false, true}) {
+        SCOPED_TRACE(discard);
+        prompts->discardQuestions.clear();
+        prompts->discard = discard;
+        EditorModel fresh(test::fakeServices(prompts, telemetry));
+        std::optional<bool> opened;
+        // Nothing to lose yet: no question.
+        ASSERT_TRUE(fresh.openImage(file, [&opened](bool replaced) { opened = replaced; }));
+        const CanvasSnapshot before = fresh.snapshot();
+        fresh.setAnnotations(
+            {Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 30, 30)}});
+        fresh.commitTransaction(before);
+        fresh.settleImageOpens();
+        EXPECT_EQ(prompts->discardQuestions.size(), 1u);
+        EXPECT_EQ(opened, std::optional<bool>(discard));
+        EXPECT_EQ(fresh.annotations().empty(), discard);
+    }
 }
 
 TEST_F(EditorModelIntakeTest, CopyingKeepsTheQuestionSavingAnswersIt) {
@@ -480,12 +617,12 @@ TEST_F(EditorModelIntakeTest, CopyingKeepsTheQuestionSavingAnswersIt) {
 
     edited.copyImageOnly();
     ASSERT_EQ(edited.statusMessage(), QStringLiteral("Copied image only"));
-    EXPECT_FALSE(edited.openImage(next));
+    EXPECT_FALSE(test::openAndWait(edited, next));
     EXPECT_EQ(prompts->discardQuestions.size(), 1u);
 
     QTemporaryDir exportFolder;
     edited.saveCanvas(exportFolder.path());
-    EXPECT_TRUE(edited.openImage(next));
+    EXPECT_TRUE(test::openAndWait(edited, next));
     EXPECT_EQ(prompts->discardQuestions.size(), 1u);
 }
 
@@ -512,6 +649,7 @@ TEST_F(EditorModelIntakeTest, OpenPanelOpensTheChosenFileAndIgnoresACancel) {
     EXPECT_EQ(model.imageRevision(), 0);
     prompts->fileToChoose = writeImage(QStringLiteral("chosen.png"), halfRedImage(8, 6), "png");
     model.openPanel();
+    model.settleImageOpens();
     EXPECT_EQ(model.image().size(), QSize(8, 6));
     EXPECT_EQ(prompts->fileQuestions, 2);
 }
@@ -558,7 +696,7 @@ TEST_F(DroppedImageTest, StoresTheCopyUnderTheLastComponentOfItsName) {
                           Case{QStringLiteral("~root/x.png"), QStringLiteral("x.png")},
                           Case{QStringLiteral("-rf.png"), QStringLiteral("-rf.png")},
                           Case{QStringLiteral(".hidden.png"), QStringLiteral(".hidden.png")}}) {
-        ASSERT_TRUE(model.openDroppedImage(pngBytes(), c.name)) << c.name.toStdString();
+        ASSERT_TRUE(test::openDroppedAndWait(model, pngBytes(), c.name)) << c.name.toStdString();
         const QString source = *model.sourceURL();
         const QFileInfo stored(source);
         EXPECT_TRUE(source.startsWith(temp.path() + QStringLiteral("/Quibbet-Image-")))
@@ -577,13 +715,13 @@ TEST_F(DroppedImageTest, StoresTheCopyUnderTheLastComponentOfItsName) {
 }
 
 TEST_F(DroppedImageTest, RemovesItsCopyWhenTheDataDoesNotOpen) {
-    EXPECT_FALSE(model.openDroppedImage("not an image", QStringLiteral("x.png")));
+    EXPECT_FALSE(test::openDroppedAndWait(model, "not an image", QStringLiteral("x.png")));
     EXPECT_TRUE(dropFolders().isEmpty());
     EXPECT_TRUE(model.showingError());
 
     addEdit();
     prompts->discard = false; // the user keeps the current document
-    EXPECT_FALSE(model.openDroppedImage(pngBytes(), QStringLiteral("x.png")));
+    EXPECT_FALSE(test::openDroppedAndWait(model, pngBytes(), QStringLiteral("x.png")));
     EXPECT_TRUE(dropFolders().isEmpty());
 }
 
@@ -591,7 +729,7 @@ TEST_F(DroppedImageTest, UnwritableTemporaryFolderReportsTheDropError) {
     const QString blocker = temp.filePath(QStringLiteral("file"));
     QFile(blocker).open(QIODevice::WriteOnly);
     qputenv("TMPDIR", blocker.toUtf8());
-    EXPECT_FALSE(model.openDroppedImage(pngBytes(), QStringLiteral("x.png")));
+    EXPECT_FALSE(test::openDroppedAndWait(model, pngBytes(), QStringLiteral("x.png")));
     EXPECT_EQ(model.errorMessage(),
               QStringLiteral("Could not receive the dropped image. Please try again."));
     EXPECT_TRUE(model.showingError());

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     bool discard = true;
     std::vector<QString> discardQuestions;
     int fileQuestions = 0;
+    // Called as each discard question is asked.
+    std::function<void()> onDiscardQuestion;
 
     std::optional<QString> chooseImageFile() override {
         ++fileQuestions;
@@ -29,6 +32,9 @@ public:
     }
     bool confirmDiscard(const QString& message) override {
         discardQuestions.push_back(message);
+        if (onDiscardQuestion) {
+            onDiscardQuestion();
+        }
         return discard;
     }
 };
@@ -91,6 +97,25 @@ inline EditorServices fakeServices(const std::shared_ptr<FakePrompts>& prompts,
     services.prompts = prompts;
     services.telemetry = &telemetry.telemetry;
     return services;
+}
+
+// Opens the way the editor does, then waits for the decoder and applies its
+// outcome: true when the document was replaced.
+inline bool openAndWait(EditorModel& model, const QString& path) {
+    std::optional<bool> opened;
+    if (!model.openImage(path, [&opened](bool replaced) { opened = replaced; })) {
+        return false;
+    }
+    model.settleImageOpens();
+    return opened.value_or(false);
+}
+inline bool openDroppedAndWait(EditorModel& model, const QByteArray& data, const QString& name) {
+    std::optional<bool> opened;
+    if (!model.openDroppedImage(data, name, [&opened](bool replaced) { opened = replaced; })) {
+        return false;
+    }
+    model.settleImageOpens();
+    return opened.value_or(false);
 }
 
 inline const TelemetryValue* attribute(const TelemetryRecord& record, TelemetryAttribute key) {

@@ -113,6 +113,7 @@ TEST_F(AppDelegateTest, AFileHandedOverBeforeTheWindowOpensOnceItShows) {
     EXPECT_TRUE(delegate->receiveFile(path));
     EXPECT_FALSE(model.sourceURL().has_value());
     showEditor();
+    model.settleImageOpens();
     EXPECT_EQ(model.sourceURL(), std::optional<QString>(path));
     EXPECT_EQ(model.statusMessage(),
               std::optional<QString>(QStringLiteral("Opened \u00B7 early.png")));
@@ -124,11 +125,14 @@ TEST_F(AppDelegateTest, AFileHandedOverClosesAStaleOpenErrorAlert) {
     showEditor();
     const QString empty = files.filePath(QStringLiteral("empty.png"));
     QFile(empty).open(QIODevice::WriteOnly);
-    EXPECT_FALSE(delegate->receiveFile(empty));
+    // The open begins; its failure comes once the file was read.
+    EXPECT_TRUE(delegate->receiveFile(empty));
+    model.settleImageOpens();
     ASSERT_TRUE(test::spinUntil([&] { return window->view()->alert() != nullptr; }));
     QPointer<QMessageBox> alert = window->view()->alert();
 
     EXPECT_TRUE(delegate->receiveFile(image(QStringLiteral("good.png"))));
+    model.settleImageOpens();
     EXPECT_TRUE(test::spinUntil([&] { return alert.isNull(); }));
     EXPECT_FALSE(model.showingError());
     EXPECT_EQ(window->view()->alert(), nullptr);
@@ -143,6 +147,7 @@ TEST_F(AppDelegateTest, OnlyTheFirstOfSeveralFilesOpensAndOddLocationsAreRefused
         paths << image(QStringLiteral("shot%1.png").arg(i));
     }
     EXPECT_TRUE(delegate->openFiles(paths));
+    model.settleImageOpens();
     EXPECT_EQ(model.sourceURL(), std::optional<QString>(paths.front()));
     EXPECT_FALSE(delegate->openFiles({}));
 
@@ -156,7 +161,7 @@ TEST_F(AppDelegateTest, OnlyTheFirstOfSeveralFilesOpensAndOddLocationsAreRefused
 
 TEST_F(AppDelegateTest, ClosingAsksAboutUnsavedWorkAndPurgesOnlyTheLastWindow) {
     showEditor();
-    ASSERT_TRUE(model.openImage(image(QStringLiteral("work.png"))));
+    ASSERT_TRUE(test::openAndWait(model, image(QStringLiteral("work.png"))));
     model.previewCanvasNote(QStringLiteral("unsaved"));
     model.endCanvasNoteEditing();
     ASSERT_TRUE(model.hasUnsavedChanges());
@@ -190,7 +195,7 @@ TEST_F(AppDelegateTest, QuittingWithoutRemoteTelemetryGoesAtOnce) {
     EXPECT_EQ(terminations, 1);
 
     // Unsaved work: keeping it cancels the quit.
-    ASSERT_TRUE(model.openImage(image(QStringLiteral("keep.png"))));
+    ASSERT_TRUE(test::openAndWait(model, image(QStringLiteral("keep.png"))));
     model.previewCanvasNote(QStringLiteral("x"));
     model.endCanvasNoteEditing();
     prompts->discard = false;
@@ -203,7 +208,7 @@ TEST_F(AppDelegateTest, QuittingWithoutRemoteTelemetryGoesAtOnce) {
 TEST_F(AppDelegateTest, AQuitAsksAboutUnsavedWorkOnce) {
     delegate->applicationDidFinishLaunching();
     showEditor();
-    ASSERT_TRUE(model.openImage(image(QStringLiteral("drop.png"))));
+    ASSERT_TRUE(test::openAndWait(model, image(QStringLiteral("drop.png"))));
     model.previewCanvasNote(QStringLiteral("unsaved"));
     model.endCanvasNoteEditing();
     prompts->discard = true;
@@ -216,7 +221,7 @@ TEST_F(AppDelegateTest, AQuitAsksAboutUnsavedWorkOnce) {
 TEST_F(AppDelegateTest, AtTheSessionsEndClosingNeitherAsksNorClearsTheWork) {
     delegate->applicationDidFinishLaunching();
     showEditor();
-    ASSERT_TRUE(model.openImage(image(QStringLiteral("work.png"))));
+    ASSERT_TRUE(test::openAndWait(model, image(QStringLiteral("work.png"))));
     model.addAnnotation(Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 9, 9)});
     delegate->endSessionWithoutAsking();
     EXPECT_TRUE(window->close());
@@ -379,6 +384,7 @@ TEST_F(AppDelegateTest, WithoutATrayTheFirstCloseSaysThatClosingQuitsThenQuits) 
     delegate->applicationDidFinishLaunching();
     EXPECT_TRUE(delegate->receiveFile(image(QStringLiteral("first.png"))));
     showEditor();
+    model.settleImageOpens();
     EXPECT_EQ(model.statusMessage(),
               std::optional<QString>(QStringLiteral("Opened \u00B7 first.png")));
     EXPECT_EQ(notice(), nullptr) << "nothing is said before a close";
@@ -503,6 +509,7 @@ TEST_F(AppDelegateTest, TheClipboardsImageOpensAsANewImage) {
         QApplication::clipboard()->setMimeData(data);
         const int revision = model.imageRevision();
         delegate->openFromClipboard();
+        model.settleImageOpens();
         if (c.opened) {
             EXPECT_FALSE(model.showingError());
             EXPECT_EQ(model.imageSize(), c.size);
@@ -530,6 +537,7 @@ TEST_F(AppDelegateTest, RequestsFromALaunchWaitForTheEditor) {
     delegate->receiveRequest(QStringLiteral("--clipboard"));
     EXPECT_FALSE(model.sourceURL().has_value());
     showEditor();
+    model.settleImageOpens();
     EXPECT_EQ(model.imageSize(), QSizeF(12, 10));
     EXPECT_EQ(model.statusMessage(),
               std::optional<QString>(AppDelegate::openedStatusPrefix +

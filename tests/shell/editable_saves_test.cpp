@@ -43,7 +43,7 @@ protected:
         }
         const QString secret = root.filePath(QStringLiteral("secret.png"));
         ASSERT_TRUE(noise.save(secret));
-        ASSERT_TRUE(model.openImage(secret));
+        ASSERT_TRUE(test::openAndWait(model, secret));
         model.addAnnotation(Annotation{.kind = AnnotationKind::arrow,
                                        .rect = QRectF(5, 5, 40, 10),
                                        .start = QPointF(5, 5),
@@ -68,7 +68,7 @@ TEST_F(EditableSavesTest, ASavedImageReopensEditable) {
     const QString png = save();
     model.purgeCanvas();
 
-    ASSERT_TRUE(model.openImage(png));
+    ASSERT_TRUE(test::openAndWait(model, png));
     EXPECT_TRUE(model.openedEditable());
     EXPECT_TRUE(model.snapshot() == saved);
     EXPECT_EQ(model.canvasNote(), QStringLiteral("the note"));
@@ -90,7 +90,7 @@ TEST_F(EditableSavesTest, ASavedImageReopensEditable) {
     QImage edited(png);
     edited.setPixel(0, 0, qRgb(1, 2, 3));
     ASSERT_TRUE(edited.save(png));
-    ASSERT_TRUE(model.openImage(png));
+    ASSERT_TRUE(test::openAndWait(model, png));
     EXPECT_FALSE(model.openedEditable());
     EXPECT_TRUE(model.annotations().empty());
 }
@@ -125,7 +125,7 @@ TEST_F(EditableSavesTest, WithoutKeepingCopiesASaveIsOnlyAPicture) {
     keep = false;
     const QString png = save();
     EXPECT_TRUE(saves.recent().empty());
-    ASSERT_TRUE(model.openImage(png));
+    ASSERT_TRUE(test::openAndWait(model, png));
     EXPECT_FALSE(model.openedEditable());
     EXPECT_TRUE(model.annotations().empty());
 }
@@ -140,10 +140,15 @@ TEST_F(EditableSavesTest, OpenRecentListsSavesAndDropsOnesThatAreGone) {
     // The saved file itself is not needed.
     QFile::remove(png);
     EXPECT_TRUE(saves.openRecent(model, recent[0].key));
+    model.settleImageOpens();
     EXPECT_TRUE(model.snapshot() == saved);
+    EXPECT_EQ(model.statusMessage(),
+              std::optional<QString>(QStringLiteral("Opened \u00B7 ") + QFileInfo(png).fileName() +
+                                     QStringLiteral(" (editable)")));
 
     saves.deleteAll();
-    EXPECT_FALSE(saves.openRecent(model, recent[0].key));
+    EXPECT_TRUE(saves.openRecent(model, recent[0].key));
+    model.settleImageOpens();
     EXPECT_EQ(model.statusMessage(), std::optional<QString>(EditableSaves::goneMessage));
     EXPECT_TRUE(saves.recent().empty());
 }

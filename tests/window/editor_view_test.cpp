@@ -51,7 +51,7 @@ protected:
         image.fill(QColor(40, 120, 200));
         const QString path = files.filePath(QStringLiteral("sample.png"));
         EXPECT_TRUE(image.save(path));
-        EXPECT_TRUE(model.openImage(path));
+        EXPECT_TRUE(test::openAndWait(model, path));
         return path;
     }
 
@@ -314,7 +314,7 @@ TEST_F(EditorViewTest, AnErrorShowsTheAlertUntilItIsDismissed) {
     }
     const std::function<void()> causes[] = {
         [&] { model.setShowingError(true); },
-        [&] { EXPECT_FALSE(model.openImage(notAnImage)); },
+        [&] { EXPECT_FALSE(test::openAndWait(model, notAnImage)); },
     };
     for (int i = 0; i < 2; ++i) {
         causes[i]();

@@ -1,6 +1,7 @@
 #include "canvas/annotation_canvas_view.h"
 #include "editor/editor_model.h"
 #include "editor/editor_prompts.h"
+#include "editor/fake_editor_services.h"
 #include "editor_window_fixture.h"
 #include "performance/performance_telemetry.h"
 #include "support/test_support.h"
@@ -43,7 +44,7 @@ TEST_F(EditorWindowTest, AnOpenedImageIsShownFittedAndCentred) {
     const QString file = folder.filePath(QStringLiteral("wide.png"));
     ASSERT_TRUE(wide.save(file));
     window.show();
-    ASSERT_TRUE(model.openImage(file));
+    ASSERT_TRUE(test::openAndWait(model, file));
     // Half size fits 860 points across; centred vertically.
     const double height = window.canvas()->height();
     EXPECT_EQ(window.canvas()->imageRect(), QRectF(20, (height - 200) / 2, 860, 200));
@@ -77,7 +78,7 @@ TEST_F(EditorWindowTest, TheTitleNamesTheImageAndMarksUnsavedWork) {
         SCOPED_TRACE(entry.file);
         const QString file = folder.filePath(QString::fromUtf8(entry.file));
         ASSERT_TRUE(picture.save(file, "PNG"));
-        ASSERT_TRUE(model.openImage(file));
+        ASSERT_TRUE(test::openAndWait(model, file));
         EXPECT_FALSE(window.isWindowModified());
         EXPECT_EQ(handle->title(), QString::fromUtf8(entry.shown));
         model.restoreUnsavedChanges(true);
