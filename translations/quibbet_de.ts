@@ -362,6 +362,10 @@
         <source>Move sticker note to %1</source>
         <translation>Sticker-Notiz nach %1 verschieben</translation>
     </message>
+    <message>
+        <source>Opening %1…</source>
+        <translation>%1 wird geöffnet …</translation>
+    </message>
 </context>
 <context>
     <name>quibbet::AppDelegate</name>
@@ -483,10 +487,6 @@
 </context>
 <context>
     <name>quibbet::EditableSaves</name>
-    <message>
-        <source>Opened · %1 (editable)</source>
-        <translation>Geöffnet · %1 (bearbeitbar)</translation>
-    </message>
     <message>
         <source>That document is no longer available.</source>
         <translation>Dieses Dokument ist nicht mehr verfügbar.</translation>

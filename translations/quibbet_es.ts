@@ -362,6 +362,10 @@
         <source>Move sticker note to %1</source>
         <translation>Mover la nota de la pegatina %1</translation>
     </message>
+    <message>
+        <source>Opening %1…</source>
+        <translation>Abriendo %1…</translation>
+    </message>
 </context>
 <context>
     <name>quibbet::AppDelegate</name>
@@ -483,10 +487,6 @@
 </context>
 <context>
     <name>quibbet::EditableSaves</name>
-    <message>
-        <source>Opened · %1 (editable)</source>
-        <translation>Abierto · %1 (editable)</translation>
-    </message>
     <message>
         <source>That document is no longer available.</source>
         <translation>Ese documento ya no está disponible.</translation>

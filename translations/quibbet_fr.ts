@@ -362,6 +362,10 @@
         <source>Move sticker note to %1</source>
         <translation>Déplacer la note de l’autocollant %1</translation>
     </message>
+    <message>
+        <source>Opening %1…</source>
+        <translation>Ouverture de %1…</translation>
+    </message>
 </context>
 <context>
     <name>quibbet::AppDelegate</name>
@@ -483,10 +487,6 @@
 </context>
 <context>
     <name>quibbet::EditableSaves</name>
-    <message>
-        <source>Opened · %1 (editable)</source>
-        <translation>Ouvert · %1 (modifiable)</translation>
-    </message>
     <message>
         <source>That document is no longer available.</source>
         <translation>Ce document n’est plus disponible.</translation>

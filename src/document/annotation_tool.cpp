@@ -7,11 +7,16 @@ namespace quibbet {
 namespace {
 // The titles made from the raw values below, for the translations.
 [[maybe_unused]] constexpr const char* toolTitles[] = {
-    QT_TRANSLATE_NOOP("AnnotationTool", "Select"), QT_TRANSLATE_NOOP("AnnotationTool", "Arrow"),
-    QT_TRANSLATE_NOOP("AnnotationTool", "Line"),   QT_TRANSLATE_NOOP("AnnotationTool", "Blur"),
-    QT_TRANSLATE_NOOP("AnnotationTool", "Text"),   QT_TRANSLATE_NOOP("AnnotationTool", "Sticker"),
-    QT_TRANSLATE_NOOP("AnnotationTool", "Step"),   QT_TRANSLATE_NOOP("AnnotationTool", "Highlighter"),
-    QT_TRANSLATE_NOOP("AnnotationTool", "Pen"),    QT_TRANSLATE_NOOP("AnnotationTool", "Crop")};
+    QT_TRANSLATE_NOOP("AnnotationTool", "Select"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Arrow"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Line"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Blur"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Text"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Sticker"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Step"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Highlighter"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Pen"),
+    QT_TRANSLATE_NOOP("AnnotationTool", "Crop")};
 } // namespace
 
 QString title(AnnotationTool tool) {

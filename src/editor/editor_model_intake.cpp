@@ -177,10 +177,9 @@ bool EditorModel::openImage(const QString& path, OpenFinished finished) {
 void EditorModel::beginOpen(const QString& name, std::function<OpenedImage()> read,
                             OpenFinished finished) {
     std::optional<RunningOpen> replaced = std::exchange(
-        runningOpen_,
-        RunningOpen{name, std::move(finished),
-                    services_.telemetry->beginOperation(TelemetryEvent::imageOpened),
-                    canvasRevision_});
+        runningOpen_, RunningOpen{name, std::move(finished),
+                                  services_.telemetry->beginOperation(TelemetryEvent::imageOpened),
+                                  canvasRevision_});
     StartupTrace::mark("open began");
     opening_.start([this, read = std::move(read)]() -> ImageOpening::Finish {
         StartupTrace::mark("reading the file");
@@ -245,8 +244,7 @@ void EditorModel::finishOpen(OpenedImage opened, bool current) {
         loadDocument(std::move(opened.editable->image), opened.editable->canvas,
                      std::move(opened.editable->sourceURL), false);
         openedEditable_ = true;
-        setStatusMessage(
-            tr("Opened · %1 (editable)").arg(QFileInfo(opened.sourceURL).fileName()));
+        setStatusMessage(tr("Opened · %1 (editable)").arg(QFileInfo(opened.sourceURL).fileName()));
     } else {
         const QSizeF size(opened.image.width(), opened.image.height());
         startDocument(std::move(opened.image), size, opened.sourceURL);

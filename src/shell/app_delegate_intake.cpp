@@ -206,13 +206,15 @@ void AppDelegate::receiveImage(const QByteArray& bytes, const QString& name) {
         return;
     }
     const std::function<void(bool)> status = openedStatus(name);
-    editor_->openDroppedImage(bytes, name, [editor = QPointer<EditorModel>(editor_), status](bool opened) {
-        if (opened && editor) {
-            // An alert left from an earlier open that failed no longer applies.
-            editor->setShowingError(false);
-        }
-        status(opened);
-    });
+    editor_->openDroppedImage(bytes, name,
+                              [editor = QPointer<EditorModel>(editor_), status](bool opened) {
+                                  if (opened && editor) {
+                                      // An alert left from an earlier open that failed no longer
+                                      // applies.
+                                      editor->setShowingError(false);
+                                  }
+                                  status(opened);
+                              });
 }
 
 } // namespace quibbet

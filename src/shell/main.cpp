@@ -228,31 +228,31 @@ int main(int argc, char** argv) {
     recovery.offerRestore();
 
     EditorWindow window(
-        model,
-        {.openSettings = [&delegate] { delegate.openSettings(); },
-         .quit = [&delegate] { delegate.requestQuit(); },
-         .openPrivacyPolicy = [] { desktopUrlOpener()(PrivacyPreferences::policyURL()); },
-         .uptime = nullptr,
-         .newFromClipboard = [&delegate] { delegate.openFromClipboard(); },
-         .newScreenshot = [&delegate] { delegate.takeScreenshot(); },
-         .fillOpenRecent =
-             [&](QMenu* menu) {
-                 menu->clear();
-                 const auto entries = editableSaves.recent();
-                 for (const DocumentLibrary::Entry& entry : entries) {
-                     QAction* item = menu->addAction(QIcon(QPixmap::fromImage(entry.thumbnail)),
-                                                     QFileInfo(entry.savedPath).fileName());
-                     item->setToolTip(entry.savedPath);
-                     const QString key = entry.key;
-                     QObject::connect(item, &QAction::triggered, &model,
-                                      [&, key] { editableSaves.openRecent(model, key); });
-                 }
-                 if (entries.empty()) {
-                     menu->addAction(QCoreApplication::translate("quibbet::QuibbetCommands",
-                                                                 "No Saved Documents"))
-                         ->setEnabled(false);
-                 }
-             }});
+        model, {.openSettings = [&delegate] { delegate.openSettings(); },
+                .quit = [&delegate] { delegate.requestQuit(); },
+                .openPrivacyPolicy = [] { desktopUrlOpener()(PrivacyPreferences::policyURL()); },
+                .uptime = nullptr,
+                .newFromClipboard = [&delegate] { delegate.openFromClipboard(); },
+                .newScreenshot = [&delegate] { delegate.takeScreenshot(); },
+                .fillOpenRecent =
+                    [&](QMenu* menu) {
+                        menu->clear();
+                        const auto entries = editableSaves.recent();
+                        for (const DocumentLibrary::Entry& entry : entries) {
+                            QAction* item =
+                                menu->addAction(QIcon(QPixmap::fromImage(entry.thumbnail)),
+                                                QFileInfo(entry.savedPath).fileName());
+                            item->setToolTip(entry.savedPath);
+                            const QString key = entry.key;
+                            QObject::connect(item, &QAction::triggered, &model,
+                                             [&, key] { editableSaves.openRecent(model, key); });
+                        }
+                        if (entries.empty()) {
+                            menu->addAction(QCoreApplication::translate("quibbet::QuibbetCommands",
+                                                                        "No Saved Documents"))
+                                ->setEnabled(false);
+                        }
+                    }});
     StartupTrace::mark("window built");
     prompts->setParentWindow(&window);
     delegate.configureEditorWindow(&window);

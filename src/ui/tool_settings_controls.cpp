@@ -387,11 +387,11 @@ void ToolSettingsControls::buildStepSize() {
 
 void ToolSettingsControls::buildHighlighterWidth() {
     addScaleControl(
-        new ToolbarPixelsControl(ToolbarSliderConfiguration::pixels(
-                                     tr("Width"), highlighterWidthRange, 24,
-                                     QStringLiteral("highlighter-width-slider"),
-                                     tr("Exact highlighter width in whole pixels")),
-                                 this),
+        new ToolbarPixelsControl(
+            ToolbarSliderConfiguration::pixels(tr("Width"), highlighterWidthRange, 24,
+                                               QStringLiteral("highlighter-width-slider"),
+                                               tr("Exact highlighter width in whole pixels")),
+            this),
         {.apply = [](Annotation& a, double width) { a.strokeWidth = width; },
          .read = [](const Annotation& a) { return a.strokeWidth; },
          .setDefault = [](EditorModel& model,
@@ -401,8 +401,8 @@ void ToolSettingsControls::buildHighlighterWidth() {
 
 void ToolSettingsControls::buildCropControls() {
     using namespace QuibbetBrand;
-    auto* hint = new QLabel(
-        tr("Drag over the image and adjust the handles. Escape cancels."), this);
+    auto* hint =
+        new QLabel(tr("Drag over the image and adjust the handles. Escape cancels."), this);
     hint->setObjectName(QStringLiteral("cropHint"));
     hint->setFont(interfaceFont(12));
     followTheme(hint, QPalette::WindowText, [] { return Theme::textSecondary.color(); });
