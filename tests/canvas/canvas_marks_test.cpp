@@ -36,7 +36,7 @@ protected:
         painter.end();
         const QString path = files.filePath(QStringLiteral("paper.png"));
         ASSERT_TRUE(paper.save(path));
-        ASSERT_TRUE(model.openImage(path));
+        ASSERT_TRUE(test::openAndWait(model, path));
         view->refresh();
     }
     // The image the model saves, read back from the file.

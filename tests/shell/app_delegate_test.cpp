@@ -555,6 +555,7 @@ TEST_F(AppDelegateTest, HandOversOpenWhatTheLaunchAskedAndBringTheWindowUp) {
     image.image = test::smallPng(20, 16, Qt::blue);
     delegate->receiveHandOver(image);
     ASSERT_TRUE(test::spinUntil([&] { return delegate->connectedEditor() != nullptr; }));
+    model.settleImageOpens();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(model.imageSize(), QSizeF(20, 16));
     EXPECT_EQ(model.statusMessage(),
@@ -565,6 +566,7 @@ TEST_F(AppDelegateTest, HandOversOpenWhatTheLaunchAskedAndBringTheWindowUp) {
     files.path = this->image(QStringLiteral("first.png"));
     files.notOpened = {QStringLiteral("second.png"), QStringLiteral("third.png")};
     delegate->receiveHandOver(files);
+    model.settleImageOpens();
     EXPECT_EQ(model.sourceURL(), std::optional<QString>(files.path));
     EXPECT_EQ(model.statusMessage(),
               std::optional<QString>(QStringLiteral(
