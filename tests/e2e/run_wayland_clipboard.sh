@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Quibbet on a headless sway. A second launch with the launcher's activation
 # token hands over and ends, and the running one asks the compositor to
-# activate its window with that token. Then the clipboard-survival step: a
+# activate its window with that token. A launch without one (as from a
+# terminal) makes a token itself, and with it the window comes forward from
+# another workspace. Then the clipboard-survival step: a
 # copy made with Ctrl+C, the window quit with Ctrl+Q, and then wl-paste still
 # reads the PNG until wl-copy takes the clipboard, when the process ends.
 #
@@ -41,7 +43,8 @@ e2e_name="wayland clipboard"
 
 # A compositor without screens or input devices of the machine.
 export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
-printf 'output HEADLESS-1 resolution 1600x1000\n' >"$work/sway.conf"
+# An activated window takes the focus, wherever its workspace is.
+printf 'output HEADLESS-1 resolution 1600x1000\nfocus_on_window_activation focus\n' >"$work/sway.conf"
 sway --config "$work/sway.conf" >"$out/sway.log" 2>&1 &
 pids+=($!)
 wait_until 20 test -S "$XDG_RUNTIME_DIR/wayland-1" || fail "sway did not start (see $out/sway.log)"
@@ -72,6 +75,34 @@ activated() { grep -Eq "xdg_activation_v1@[0-9]+\.activate\(\"$token\", wl_surfa
 wait_until 10 activated || fail "the running Quibbet made no activation request with the launcher's token"
 [ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
 echo "wayland: a second launch handed over, and the window was activated with its token"
+
+# The name of the focused window, or nothing when a workspace has the focus.
+focused_name() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("focused"):
+        return node.get("name") or ""
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        found = walk(child)
+        if found is not None:
+            return found
+print(walk(json.load(sys.stdin)) or "")'
+}
+quibbet_focused() { focused_name | grep -Eq '^shot\.png[^"]* Quibbet$'; }
+# The person went to an empty workspace and types `quibbet` there.
+swaymsg workspace 2 >/dev/null
+wait_until 10 eval '! quibbet_focused' || fail "switching to workspace 2 left Quibbet focused"
+status=0
+env -u XDG_ACTIVATION_TOKEN WAYLAND_DEBUG=client "$app" >"$out/third-launch.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "a launch without a token ended with status $status (see $out/third-launch.log)"
+made=$(sed -nE 's/.*xdg_activation_token_v1@[0-9]+\.done\("([^"]+)"\).*/\1/p' "$out/third-launch.log" | head -n 1)
+[ -n "$made" ] || fail "a launch without a token got none from the compositor (see $out/third-launch.log)"
+activated_with_made() { grep -Fq "activate(\"$made\", wl_surface@" "$out/quibbet.log"; }
+wait_until 10 activated_with_made || fail "the running Quibbet made no activation request with the token the launch made"
+wait_until 10 quibbet_focused || fail "the window did not come forward with the launch's token (focused: $(focused_name))"
+[ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the launch without a token"
+echo "wayland: a launch without a token made one, and the window came forward from another workspace"
 
 offers_png() { wl-paste --list-types 2>/dev/null | grep -qx 'image/png'; }
 # Each wtype is a new virtual keyboard. A key already down when the window's
