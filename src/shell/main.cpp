@@ -236,7 +236,12 @@ int main(int argc, char** argv) {
     });
     QObject::connect(&delegate, &AppDelegate::quitWaitStarted, &instance,
                      &SingleInstance::stopListening);
-    recovery.offerRestore();
+    // At login, with a tray icon to reach it by, the window waits for the
+    // person to ask for it, and so does the question about unsaved work.
+    const bool startsHidden = parsed.hidden && delegate.trayIcon();
+    if (!startsHidden) {
+        recovery.offerRestore();
+    }
 
     EditorWindow window(
         model, {.openSettings = [&delegate] { delegate.openSettings(); },
@@ -271,9 +276,9 @@ int main(int argc, char** argv) {
         // Kept until the window's content is up, then opened.
         delegate.receiveFile(*parsed.file, parsed.notOpened);
     }
-    // At login, with a tray icon to reach it by, the window waits for the
-    // person to ask for it.
-    if (!(parsed.hidden && delegate.trayIcon())) {
+    if (startsHidden) {
+        recovery.offerRestoreWhenShown(&window);
+    } else {
         window.show();
     }
     StartupTrace::mark("window shown");

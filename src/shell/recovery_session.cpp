@@ -147,6 +147,30 @@ bool RecoverySession::offerRestore() {
     return restore(newest);
 }
 
+void RecoverySession::offerRestoreWhenShown(QWidget* window) {
+    if (window->isVisible()) {
+        offerRestore();
+        return;
+    }
+    offerOnShow_ = window;
+    window->installEventFilter(this);
+}
+
+bool RecoverySession::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched == offerOnShow_) {
+        watched->removeEventFilter(this);
+        offerOnShow_.clear();
+        // Asked once the showing is over, so the question comes up over the
+        // window rather than inside its show.
+        QTimer::singleShot(0, this, [this] {
+            if (!sealed_) {
+                offerRestore();
+            }
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 bool RecoverySession::restore(const RecoveryStore::Orphan& orphan) {
     DocumentFolder::Loaded loaded;
     try {
