@@ -6,6 +6,9 @@
 # another workspace. Then the clipboard-survival step: a
 # copy made with Ctrl+C, the window quit with Ctrl+Q, and then wl-paste still
 # reads the PNG until wl-copy takes the clipboard, when the process ends.
+# Last, with a panel's tray on a session bus: a start at login shows no
+# window, and a click on the tray icon brings it forward, also from another
+# workspace.
 #
 #   run_wayland_clipboard.sh QUIBBET_BINARY OUTPUT_FOLDER
 #
@@ -22,7 +25,7 @@ out=$(readlink -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 user=quibbet-wayland
 
-for tool in sway wl-copy wl-paste wtype; do
+for tool in sway wl-copy wl-paste wtype dbus-daemon gdbus; do
   command -v "$tool" >/dev/null || { echo "wayland clipboard: $tool is missing; scripts/install-deps.sh installs it" >&2; exit 1; }
 done
 [ -x "$app" ] || { echo "wayland clipboard: no program at $1" >&2; exit 1; }
@@ -76,20 +79,24 @@ wait_until 10 activated || fail "the running Quibbet made no activation request 
 [ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
 echo "wayland: a second launch handed over, and the window was activated with its token"
 
-# The name of the focused window, or nothing when a workspace has the focus.
-focused_name() {
+# FIELD (name, app_id) of the focused window; nothing when a workspace has the
+# focus.
+focused() {
   swaymsg -t get_tree | python3 -c '
 import json, sys
 def walk(node):
     if node.get("focused"):
-        return node.get("name") or ""
+        return node.get(sys.argv[1]) or ""
     for child in node.get("nodes", []) + node.get("floating_nodes", []):
         found = walk(child)
         if found is not None:
             return found
-print(walk(json.load(sys.stdin)) or "")'
+print(walk(json.load(sys.stdin)) or "")' "$1"
 }
-quibbet_focused() { focused_name | grep -Eq '^shot\.png[^"]* Quibbet$'; }
+quibbet_focused() { focused name | grep -Eq '^shot\.png[^"]* Quibbet$'; }
+# The focused window is one of Quibbet's, whatever its title.
+quibbet_app_focused() { [ "$(focused app_id)" = quibbet ]; }
+quibbet_window_up() { swaymsg -t get_tree 2>/dev/null | grep -q '"app_id": "quibbet"'; }
 # The person went to an empty workspace and types `quibbet` there.
 swaymsg workspace 2 >/dev/null
 wait_until 10 eval '! quibbet_focused' || fail "switching to workspace 2 left Quibbet focused"
@@ -98,9 +105,9 @@ env -u XDG_ACTIVATION_TOKEN WAYLAND_DEBUG=client "$app" >"$out/third-launch.log"
 [ "$status" -eq 0 ] || fail "a launch without a token ended with status $status (see $out/third-launch.log)"
 made=$(sed -nE 's/.*xdg_activation_token_v1@[0-9]+\.done\("([^"]+)"\).*/\1/p' "$out/third-launch.log" | head -n 1)
 [ -n "$made" ] || fail "a launch without a token got none from the compositor (see $out/third-launch.log)"
-activated_with_made() { grep -Fq "activate(\"$made\", wl_surface@" "$out/quibbet.log"; }
+activated_with_made() { grep -Fq "activate(\"$made\", wl_surface@" "${log:-$out/quibbet.log}"; }
 wait_until 10 activated_with_made || fail "the running Quibbet made no activation request with the token the launch made"
-wait_until 10 quibbet_focused || fail "the window did not come forward with the launch's token (focused: $(focused_name))"
+wait_until 10 quibbet_focused || fail "the window did not come forward with the launch's token (focused: $(focused name))"
 [ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the launch without a token"
 echo "wayland: a launch without a token made one, and the window came forward from another workspace"
 
@@ -136,3 +143,45 @@ status=0
 wait "$quibbet" || status=$?
 [ "$status" -eq 0 ] || fail "the process ended with status $status"
 echo "wayland clipboard: the process ended with 0 once wl-copy took the clipboard"
+
+# A panel's tray: the watcher on a session bus of the test's own. This panel
+# hands no token with a click, so Quibbet asks the compositor for one.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$out/dbus.log" 2>&1 &
+pids+=($!)
+wait_until 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start (see $out/dbus.log)"
+python3 "$here/fake_status_notifier_watcher.py" "$work/tray-items" >"$out/watcher.log" 2>&1 &
+pids+=($!)
+wait_until 10 grep -q ready "$out/watcher.log" || fail "the tray watcher did not start (see $out/watcher.log)"
+swaymsg workspace 1 >/dev/null
+WAYLAND_DEBUG=client "$app" --hidden >"$out/tray.log" 2>&1 &
+quibbet=$!
+pids+=("$quibbet")
+wait_until 30 test -s "$work/tray-items" || fail "a start at login showed no tray icon (see $out/tray.log)"
+sleep 2
+! quibbet_window_up || fail "a start at login with a tray showed its window"
+read -r item_service item_path <"$work/tray-items"
+click_tray() {
+  gdbus call --session --dest "$item_service" --object-path "$item_path" \
+    --method org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
+}
+click_tray
+wait_until 20 quibbet_window_up || fail "a click on the tray icon brought no window"
+wait_until 10 quibbet_app_focused || fail "the window a tray click brought has no focus"
+echo "wayland tray: a start at login showed only the tray icon; a click on it brought the window"
+
+swaymsg workspace 2 >/dev/null
+wait_until 10 eval '! quibbet_app_focused' || fail "switching to workspace 2 left Quibbet focused"
+tokens_before=$(grep -c 'xdg_activation_token_v1@[0-9]*\.done(' "$out/tray.log" || true)
+click_tray
+# The token the click made, then the activation with it.
+tray_token() {
+  grep -oE 'xdg_activation_token_v1@[0-9]+\.done\("[^"]+"\)' "$out/tray.log" |
+    sed -n "$((tokens_before + 1))s/.*(\"\(.*\)\")/\1/p"
+}
+wait_until 10 eval '[ -n "$(tray_token)" ]' || fail "a tray click asked the compositor for no token (see $out/tray.log)"
+made=$(tray_token)
+log=$out/tray.log
+wait_until 10 activated_with_made || fail "a tray click made no activation request with its token"
+wait_until 10 quibbet_app_focused || fail "a tray click did not bring the window forward from another workspace"
+echo "wayland tray: a click on the tray icon brought the window forward from another workspace"
