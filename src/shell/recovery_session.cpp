@@ -16,8 +16,8 @@ QString shownTime(const QDateTime& time) {
     return QLocale::system().toString(time, QLocale::ShortFormat);
 }
 
-bool askWithMessageBox(const QString& question) {
-    QMessageBox box(QApplication::activeWindow());
+bool askWithMessageBox(const QString& question, QWidget* parent) {
+    QMessageBox box(parent);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(QStringLiteral("Quibbet"));
     box.setText(question);
@@ -43,7 +43,12 @@ QString RecoverySession::damagedMessage(const QDateTime& savedAt) {
 RecoverySession::RecoverySession(EditorModel& model, Options options)
     : model_(model), options_(std::move(options)), store_(options_.folder) {
     if (!options_.askRestore) {
-        options_.askRestore = askWithMessageBox;
+        options_.askRestore = [this](const QString& question) {
+            // Over the window whose showing asked, which may not be the
+            // active one yet.
+            return askWithMessageBox(question, questionParent_ ? questionParent_.data()
+                                                               : QApplication::activeWindow());
+        };
     }
     timer_.setSingleShot(true);
     timer_.setInterval(options_.delayMs);
@@ -148,6 +153,7 @@ bool RecoverySession::offerRestore() {
 }
 
 void RecoverySession::offerRestoreWhenShown(QWidget* window) {
+    questionParent_ = window;
     if (window->isVisible()) {
         offerRestore();
         return;

@@ -87,6 +87,8 @@ private:
     bool sealed_ = false;
     // The window whose first showing offers the copy.
     QPointer<QWidget> offerOnShow_;
+    // The window the default question is asked over.
+    QPointer<QWidget> questionParent_;
 };
 
 } // namespace quibbet

@@ -7,8 +7,9 @@
 # copy made with Ctrl+C, the window quit with Ctrl+Q, and then wl-paste still
 # reads the PNG until wl-copy takes the clipboard, when the process ends.
 # Last, with a panel's tray on a session bus: a start at login shows no
-# window, and a click on the tray icon brings it forward, also from another
-# workspace.
+# window and keeps its question about an earlier run's unsaved work, and a
+# click on the tray icon brings the window and the question, and later the
+# window forward from another workspace.
 #
 #   run_wayland_clipboard.sh QUIBBET_BINARY OUTPUT_FOLDER
 #
@@ -153,13 +154,17 @@ wait_until 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not st
 python3 "$here/fake_status_notifier_watcher.py" "$work/tray-items" >"$out/watcher.log" 2>&1 &
 pids+=($!)
 wait_until 10 grep -q ready "$out/watcher.log" || fail "the tray watcher did not start (see $out/watcher.log)"
+# Unsaved work an earlier Quibbet left behind.
+orphan="$XDG_STATE_HOME/quibbet/recovery/$(python3 -c 'import uuid; print(uuid.uuid4())')"
+mkdir -p "$orphan"
+printf '{}' >"$orphan/document.json"
 swaymsg workspace 1 >/dev/null
 WAYLAND_DEBUG=client "$app" --hidden >"$out/tray.log" 2>&1 &
 quibbet=$!
 pids+=("$quibbet")
 wait_until 30 test -s "$work/tray-items" || fail "a start at login showed no tray icon (see $out/tray.log)"
 sleep 2
-! quibbet_window_up || fail "a start at login with a tray showed its window"
+! quibbet_window_up || fail "a start at login with a tray showed a window (its own, or the question about unsaved work)"
 read -r item_service item_path <"$work/tray-items"
 click_tray() {
   gdbus call --session --dest "$item_service" --object-path "$item_path" \
@@ -168,7 +173,9 @@ click_tray() {
 click_tray
 wait_until 20 quibbet_window_up || fail "a click on the tray icon brought no window"
 wait_until 10 quibbet_app_focused || fail "the window a tray click brought has no focus"
-echo "wayland tray: a start at login showed only the tray icon; a click on it brought the window"
+quibbet_windows() { swaymsg -t get_tree | grep -c '"app_id": "quibbet"' || true; }
+wait_until 10 eval '[ "$(quibbet_windows)" -eq 2 ]' || fail "the window a tray click brought did not ask about the unsaved work"
+echo "wayland tray: a start at login showed only the tray icon; a click on it brought the window and the question about unsaved work"
 
 swaymsg workspace 2 >/dev/null
 wait_until 10 eval '! quibbet_app_focused' || fail "switching to workspace 2 left Quibbet focused"
