@@ -192,3 +192,14 @@ log=$out/tray.log
 wait_until 10 activated_with_made || fail "a tray click made no activation request with its token"
 wait_until 10 quibbet_app_focused || fail "a tray click did not bring the window forward from another workspace"
 echo "wayland tray: a click on the tray icon brought the window forward from another workspace"
+
+# A panel that hands its token for the click (ProvideXdgActivationToken, just
+# before Activate): that token is the one used, none is made.
+made=quibbet-e2e-panel-token
+gdbus call --session --dest "$item_service" --object-path "$item_path" \
+  --method org.kde.StatusNotifierItem.ProvideXdgActivationToken "$made" >/dev/null
+tokens_before=$(grep -c 'xdg_activation_token_v1@[0-9]*\.done(' "$out/tray.log" || true)
+click_tray
+wait_until 10 activated_with_made || fail "a tray click made no activation request with the panel's token"
+[ -z "$(tray_token)" ] || fail "a tray click with the panel's token asked the compositor for another"
+echo "wayland tray: a click with the panel's token activated the window with it"
