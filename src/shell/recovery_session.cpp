@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 namespace quibbet {
 
@@ -163,18 +164,25 @@ void RecoverySession::offerRestoreWhenShown(QWidget* window) {
 }
 
 bool RecoverySession::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched == offerOnShow_) {
+    if (!offerOnShow_) {
+        return false;
+    }
+    QWindow* handle = offerOnShow_->windowHandle();
+    if (watched == offerOnShow_ && event->type() == QEvent::Show && handle) {
+        // The window is placed on its first exposure; the question comes
+        // after that, over where the window ends up.
+        watched->removeEventFilter(this);
+        handle->installEventFilter(this);
+    } else if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
         watched->removeEventFilter(this);
         offerOnShow_.clear();
-        // Asked once the showing is over, so the question comes up over the
-        // window rather than inside its show.
         QTimer::singleShot(0, this, [this] {
             if (!sealed_) {
                 offerRestore();
             }
         });
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
 
 bool RecoverySession::restore(const RecoveryStore::Orphan& orphan) {

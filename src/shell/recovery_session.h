@@ -44,8 +44,8 @@ public:
     // the newest such copy. True when it was restored.
     bool offerRestore();
     // The same, over `window`: at once when it is up, else once it is first
-    // shown (a start at login waits in the tray, and the question is for the
-    // person who opens the window, not for a screen without it).
+    // shown and placed (a start at login waits in the tray, and the question
+    // is for the person who opens the window, not for a screen without it).
     void offerRestoreWhenShown(QWidget* window);
 
     // Writes the copy now and waits until it is on disk; it goes on following

@@ -151,7 +151,8 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
 dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$out/dbus.log" 2>&1 &
 pids+=($!)
 wait_until 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start (see $out/dbus.log)"
-python3 "$here/fake_status_notifier_watcher.py" "$work/tray-items" >"$out/watcher.log" 2>&1 &
+# Debian's own Python, which has the GObject bindings.
+/usr/bin/python3 "$here/fake_status_notifier_watcher.py" "$work/tray-items" >"$out/watcher.log" 2>&1 &
 pids+=($!)
 wait_until 10 grep -q ready "$out/watcher.log" || fail "the tray watcher did not start (see $out/watcher.log)"
 # Unsaved work an earlier Quibbet left behind.
