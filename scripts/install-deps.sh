@@ -16,7 +16,7 @@ PACKAGES=(
   libdeflate-dev libpng-dev
   fonts-inter fonts-dejavu-core
   xvfb xauth xdotool xclip x11-utils openbox libx11-dev libxext-dev
-  qt6-wayland sway wl-clipboard wtype
+  qt6-wayland sway wl-clipboard wtype libwayland-dev libwayland-bin wayland-protocols
   at-spi2-core dbus python3-pyatspi
   pngcheck imagemagick
   desktop-file-utils appstream

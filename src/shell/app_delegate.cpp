@@ -123,7 +123,13 @@ void AppDelegate::installTray() {
         tray->setIcon(QuibMenuBarIcon::icon(dark ? Qt::white : Qt::black));
     });
     tray_->setToolTip(QStringLiteral("Quibbet"));
-    auto* menu = new QuibMenuBarMenu({.openEditor = [this] { bringEditorToFront(); },
+    // A click on the tray is the person asking for the window, though none
+    // of ours has the focus to prove it with: the click's token raises it.
+    const auto openFromTray = [this] {
+        pendingActivation_ = ActivationTokens::forTrayClick();
+        bringEditorToFront();
+    };
+    auto* menu = new QuibMenuBarMenu({.openEditor = openFromTray,
                                       .openImage = [this] { openImageFromTray(); },
                                       .newFromClipboard = [this] { openFromClipboard(); },
                                       .newScreenshot = [this] { takeScreenshot(); },
@@ -133,9 +139,9 @@ void AppDelegate::installTray() {
     connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
     tray_->setContextMenu(menu);
     connect(tray_, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
+            [openFromTray](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) {
-                    bringEditorToFront();
+                    openFromTray();
                 }
             });
     tray_->show();
@@ -275,18 +281,18 @@ void AppDelegate::openPendingURLIfNeeded() {
 }
 
 void AppDelegate::bringEditorToFront() {
-    presentEditorWindow();
+    presentEditorWindow(false);
     // The window may only now have become available (or mapped); one more
     // try shortly after.
     QPointer<AppDelegate> self(this);
     QTimer::singleShot(150, this, [self] {
         if (self) {
-            self->presentEditorWindow();
+            self->presentEditorWindow(true);
         }
     });
 }
 
-void AppDelegate::presentEditorWindow() {
+void AppDelegate::presentEditorWindow(bool lastTry) {
     QWidget* window = editorWindow_;
     if (!window) {
         window = QApplication::activeWindow();
@@ -308,7 +314,13 @@ void AppDelegate::presentEditorWindow() {
         window->show();
     }
     window->raise();
-    activateWindow(window, std::exchange(pendingActivation_, {}));
+    // A token is good for one request, and one for a window the window
+    // system has not mapped yet is thrown away: a window only now shown is
+    // activated with it on the later try.
+    const QWindow* handle = window->windowHandle();
+    activateWindow(window, lastTry || (handle && handle->isExposed())
+                               ? std::exchange(pendingActivation_, {})
+                               : ActivationTokens{});
     // A sheet open over the window (the consent question, an alert) stays
     // on top and keeps the keyboard, also where no window manager keeps
     // dialogs above their parents.

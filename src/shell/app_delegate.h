@@ -173,7 +173,8 @@ private:
     // whose dismissal ends the application. False when it was said before.
     bool tellOnceThatClosingQuits();
     void placeOverEditor(QWidget* window) const;
-    void presentEditorWindow();
+    // `lastTry`: the tokens are spent whether or not the window is up yet.
+    void presentEditorWindow(bool lastTry);
     void editorContentShown();
     // Whether a window other than `window` is still on screen.
     static bool hasOtherVisibleWindow(const QWidget* window);

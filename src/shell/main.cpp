@@ -13,6 +13,7 @@
 #include "shell/recovery_session.h"
 #include "shell/single_instance.h"
 #include "shell/termination_signals.h"
+#include "shell/wayland_activation_token.h"
 #include "shell/window_activation.h"
 #include "stickers/sticker_catalog.h"
 #include "window/editor_window.h"
@@ -34,6 +35,8 @@ using namespace quibbet;
 
 namespace {
 constexpr int handOverTimeoutMs = 3000;
+// How long a launch waits for the compositor to make it an activation token.
+constexpr int activationTokenTimeoutMs = 500;
 // Exit status when a running Quibbet holds the socket but does not answer.
 constexpr int unreachableStatus = 1;
 
@@ -68,6 +71,14 @@ HandOver handOverFor(const CommandLine::Result& parsed) {
     const ActivationTokens tokens = ActivationTokens::fromEnvironment();
     handOver.activationToken = tokens.activationToken;
     handOver.startupId = tokens.startupId;
+    // Launched without a token (from a terminal, say): on Wayland this launch
+    // asks for one itself, so that the running window can still come forward.
+    // Only when an instance may be there to take it (a start at login hands
+    // nothing over).
+    if (!parsed.hidden && handOver.activationToken.isEmpty() &&
+        SingleInstance::hasSocket(SingleInstance::defaultServerName())) {
+        handOver.activationToken = makeWaylandActivationToken("quibbet", activationTokenTimeoutMs);
+    }
     return handOver;
 }
 
@@ -225,7 +236,12 @@ int main(int argc, char** argv) {
     });
     QObject::connect(&delegate, &AppDelegate::quitWaitStarted, &instance,
                      &SingleInstance::stopListening);
-    recovery.offerRestore();
+    // At login, with a tray icon to reach it by, the window waits for the
+    // person to ask for it, and so does the question about unsaved work.
+    const bool startsHidden = parsed.hidden && delegate.trayIcon();
+    if (!startsHidden) {
+        recovery.offerRestore();
+    }
 
     EditorWindow window(
         model, {.openSettings = [&delegate] { delegate.openSettings(); },
@@ -260,9 +276,9 @@ int main(int argc, char** argv) {
         // Kept until the window's content is up, then opened.
         delegate.receiveFile(*parsed.file, parsed.notOpened);
     }
-    // At login, with a tray icon to reach it by, the window waits for the
-    // person to ask for it.
-    if (!(parsed.hidden && delegate.trayIcon())) {
+    if (startsHidden) {
+        recovery.offerRestoreWhenShown(&window);
+    } else {
         window.show();
     }
     StartupTrace::mark("window shown");

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 namespace quibbet {
 
@@ -16,8 +17,8 @@ QString shownTime(const QDateTime& time) {
     return QLocale::system().toString(time, QLocale::ShortFormat);
 }
 
-bool askWithMessageBox(const QString& question) {
-    QMessageBox box(QApplication::activeWindow());
+bool askWithMessageBox(const QString& question, QWidget* parent) {
+    QMessageBox box(parent);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(QStringLiteral("Quibbet"));
     box.setText(question);
@@ -43,7 +44,12 @@ QString RecoverySession::damagedMessage(const QDateTime& savedAt) {
 RecoverySession::RecoverySession(EditorModel& model, Options options)
     : model_(model), options_(std::move(options)), store_(options_.folder) {
     if (!options_.askRestore) {
-        options_.askRestore = askWithMessageBox;
+        options_.askRestore = [this](const QString& question) {
+            // Over the window whose showing asked, which may not be the
+            // active one yet.
+            return askWithMessageBox(question, questionParent_ ? questionParent_.data()
+                                                               : QApplication::activeWindow());
+        };
     }
     timer_.setSingleShot(true);
     timer_.setInterval(options_.delayMs);
@@ -145,6 +151,38 @@ bool RecoverySession::offerRestore() {
         return false;
     }
     return restore(newest);
+}
+
+void RecoverySession::offerRestoreWhenShown(QWidget* window) {
+    questionParent_ = window;
+    if (window->isVisible()) {
+        offerRestore();
+        return;
+    }
+    offerOnShow_ = window;
+    window->installEventFilter(this);
+}
+
+bool RecoverySession::eventFilter(QObject* watched, QEvent* event) {
+    if (!offerOnShow_) {
+        return false;
+    }
+    QWindow* handle = offerOnShow_->windowHandle();
+    if (watched == offerOnShow_ && event->type() == QEvent::Show && handle) {
+        // The window is placed on its first exposure; the question comes
+        // after that, over where the window ends up.
+        watched->removeEventFilter(this);
+        handle->installEventFilter(this);
+    } else if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+        watched->removeEventFilter(this);
+        offerOnShow_.clear();
+        QTimer::singleShot(0, this, [this] {
+            if (!sealed_) {
+                offerRestore();
+            }
+        });
+    }
+    return false;
 }
 
 bool RecoverySession::restore(const RecoveryStore::Orphan& orphan) {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 #include <optional>
 
@@ -40,6 +43,10 @@ public:
     // At start: when an editor that no longer runs left unsaved work, offers
     // the newest such copy. True when it was restored.
     bool offerRestore();
+    // The same, over `window`: at once when it is up, else once it is first
+    // shown and placed (a start at login waits in the tray, and the question
+    // is for the person who opens the window, not for a screen without it).
+    void offerRestoreWhenShown(QWidget* window);
 
     // Writes the copy now and waits until it is on disk; it goes on following
     // the editor afterwards (the session manager's request, which a cancelled
@@ -71,12 +78,17 @@ private:
     void documentChanged();
     void unsavedChanged();
     bool restore(const RecoveryStore::Orphan& orphan);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     EditorModel& model_;
     Options options_;
     RecoveryStore store_;
     QTimer timer_;
     bool sealed_ = false;
+    // The window whose first showing offers the copy.
+    QPointer<QWidget> offerOnShow_;
+    // The window the default question is asked over.
+    QPointer<QWidget> questionParent_;
 };
 
 } // namespace quibbet

@@ -86,6 +86,9 @@ public:
     static Outcome handOver(const QString& serverName, const HandOver& handOver, int timeoutMs);
     // Whether an instance holds the socket (it answers, or its backlog is full).
     static bool isRunning(const QString& serverName);
+    // Whether a socket of this user's is there, without connecting to it: an
+    // instance may run (or a killed one left it behind).
+    static bool hasSocket(const QString& serverName);
 
     // Becomes the running instance. False when another instance holds the
     // socket (hand over to it instead) or the socket cannot be made.

@@ -256,4 +256,12 @@ bool SingleInstance::isRunning(const QString& serverName) {
     return connectTo(fullNameOf(serverName), QDeadlineTimer(busyRetryMs), fd) != Reach::nobody;
 }
 
+bool SingleInstance::hasSocket(const QString& serverName) {
+    if (serverName.isEmpty()) {
+        return false;
+    }
+    const QString fullName = fullNameOf(serverName);
+    return absentOrOwnedByUser(fullName) && QFileInfo::exists(fullName);
+}
+
 } // namespace quibbet

@@ -1,6 +1,7 @@
 #include "shell/window_activation.h"
 
 #include "shell/hand_over.h"
+#include "shell/wayland_activation_token.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -14,6 +15,9 @@
 namespace quibbet {
 
 namespace {
+
+// How long a tray click waits for the compositor to make it a token.
+constexpr int trayTokenTimeoutMs = 200;
 
 QByteArray tokenFromEnvironment(const char* name) {
     const QByteArray value = qgetenv(name);
@@ -90,6 +94,18 @@ void activateOnX11(QWidget* window, const QByteArray& startupId) {
 ActivationTokens ActivationTokens::fromEnvironment() {
     return {.activationToken = tokenFromEnvironment("XDG_ACTIVATION_TOKEN"),
             .startupId = tokenFromEnvironment("DESKTOP_STARTUP_ID")};
+}
+
+ActivationTokens ActivationTokens::forTrayClick() {
+    if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        return {};
+    }
+    QByteArray token = tokenFromEnvironment("XDG_ACTIVATION_TOKEN");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    if (token.isEmpty()) {
+        token = makeWaylandActivationToken("quibbet", trayTokenTimeoutMs);
+    }
+    return {.activationToken = token, .startupId = {}};
 }
 
 void activateWindow(QWidget* window, const ActivationTokens& tokens) {

@@ -20,6 +20,12 @@ struct ActivationTokens {
     bool isEmpty() const { return activationToken.isEmpty() && startupId.isEmpty(); }
     // This launch's tokens, as far as the window system would take them.
     static ActivationTokens fromEnvironment();
+    // For a click on the tray icon or its "Open": on Wayland, the token the
+    // panel gave for the click (Qt's tray puts it in XDG_ACTIVATION_TOKEN
+    // just before it reports the click), taken out of the environment; where
+    // the panel gave none (its menus never do), one this process asks the
+    // compositor for. Empty elsewhere.
+    static ActivationTokens forTrayClick();
 };
 
 // Activates the shown `window` with `tokens` (empty: as the toolkit does by

@@ -13,6 +13,8 @@ import sys
 
 from gi.repository import Gio, GLib
 
+from fake_bus_service import serve
+
 INTERFACE = """
 <node>
   <interface name="org.freedesktop.portal.Screenshot">
@@ -28,8 +30,6 @@ INTERFACE = """
 
 def main():
     picture, record = sys.argv[1], sys.argv[2]
-    loop = GLib.MainLoop()
-    node = Gio.DBusNodeInfo.new_for_xml(INTERFACE)
 
     def on_call(connection, sender, path, interface, method, parameters, invocation):
         parent, options = parameters.unpack()
@@ -47,16 +47,8 @@ def main():
             return False
         GLib.timeout_add(100, respond)
 
-    def on_bus(connection, name):
-        connection.register_object("/org/freedesktop/portal/desktop", node.interfaces[0],
-                                   on_call, None, None)
-
-    def on_name(connection, name):
-        print("ready", flush=True)
-
-    Gio.bus_own_name(Gio.BusType.SESSION, "org.freedesktop.portal.Desktop",
-                     Gio.BusNameOwnerFlags.NONE, on_bus, on_name, lambda *_: loop.quit())
-    loop.run()
+    serve("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", INTERFACE,
+          on_call)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Quibbet on a headless sway. A second launch with the launcher's activation
 # token hands over and ends, and the running one asks the compositor to
-# activate its window with that token. Then the clipboard-survival step: a
+# activate its window with that token. A launch without one (as from a
+# terminal) makes a token itself, and with it the window comes forward from
+# another workspace. Then the clipboard-survival step: a
 # copy made with Ctrl+C, the window quit with Ctrl+Q, and then wl-paste still
 # reads the PNG until wl-copy takes the clipboard, when the process ends.
+# Last, with a panel's tray on a session bus: a start at login shows no
+# window and keeps its question about an earlier run's unsaved work, and a
+# click on the tray icon brings the window and the question, and later the
+# window forward from another workspace.
 #
 #   run_wayland_clipboard.sh QUIBBET_BINARY OUTPUT_FOLDER
 #
@@ -20,7 +26,7 @@ out=$(readlink -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 user=quibbet-wayland
 
-for tool in sway wl-copy wl-paste wtype; do
+for tool in sway wl-copy wl-paste wtype dbus-daemon gdbus; do
   command -v "$tool" >/dev/null || { echo "wayland clipboard: $tool is missing; scripts/install-deps.sh installs it" >&2; exit 1; }
 done
 [ -x "$app" ] || { echo "wayland clipboard: no program at $1" >&2; exit 1; }
@@ -41,7 +47,8 @@ e2e_name="wayland clipboard"
 
 # A compositor without screens or input devices of the machine.
 export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
-printf 'output HEADLESS-1 resolution 1600x1000\n' >"$work/sway.conf"
+# An activated window takes the focus, wherever its workspace is.
+printf 'output HEADLESS-1 resolution 1600x1000\nfocus_on_window_activation focus\n' >"$work/sway.conf"
 sway --config "$work/sway.conf" >"$out/sway.log" 2>&1 &
 pids+=($!)
 wait_until 20 test -S "$XDG_RUNTIME_DIR/wayland-1" || fail "sway did not start (see $out/sway.log)"
@@ -72,6 +79,38 @@ activated() { grep -Eq "xdg_activation_v1@[0-9]+\.activate\(\"$token\", wl_surfa
 wait_until 10 activated || fail "the running Quibbet made no activation request with the launcher's token"
 [ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
 echo "wayland: a second launch handed over, and the window was activated with its token"
+
+# FIELD (name, app_id) of the focused window; nothing when a workspace has the
+# focus.
+focused() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("focused"):
+        return node.get(sys.argv[1]) or ""
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        found = walk(child)
+        if found is not None:
+            return found
+print(walk(json.load(sys.stdin)) or "")' "$1"
+}
+quibbet_focused() { focused name | grep -Eq '^shot\.png[^"]* Quibbet$'; }
+# The focused window is one of Quibbet's, whatever its title.
+quibbet_app_focused() { [ "$(focused app_id)" = quibbet ]; }
+quibbet_window_up() { swaymsg -t get_tree 2>/dev/null | grep -q '"app_id": "quibbet"'; }
+# The person went to an empty workspace and types `quibbet` there.
+swaymsg workspace 2 >/dev/null
+wait_until 10 eval '! quibbet_focused' || fail "switching to workspace 2 left Quibbet focused"
+status=0
+env -u XDG_ACTIVATION_TOKEN WAYLAND_DEBUG=client "$app" >"$out/third-launch.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "a launch without a token ended with status $status (see $out/third-launch.log)"
+made=$(sed -nE 's/.*xdg_activation_token_v1@[0-9]+\.done\("([^"]+)"\).*/\1/p' "$out/third-launch.log" | head -n 1)
+[ -n "$made" ] || fail "a launch without a token got none from the compositor (see $out/third-launch.log)"
+activated_with_made() { grep -Fq "activate(\"$made\", wl_surface@" "${log:-$out/quibbet.log}"; }
+wait_until 10 activated_with_made || fail "the running Quibbet made no activation request with the token the launch made"
+wait_until 10 quibbet_focused || fail "the window did not come forward with the launch's token (focused: $(focused name))"
+[ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the launch without a token"
+echo "wayland: a launch without a token made one, and the window came forward from another workspace"
 
 offers_png() { wl-paste --list-types 2>/dev/null | grep -qx 'image/png'; }
 # Each wtype is a new virtual keyboard. A key already down when the window's
@@ -105,3 +144,63 @@ status=0
 wait "$quibbet" || status=$?
 [ "$status" -eq 0 ] || fail "the process ended with status $status"
 echo "wayland clipboard: the process ended with 0 once wl-copy took the clipboard"
+
+# A panel's tray: the watcher on a session bus of the test's own. This panel
+# hands no token with a click, so Quibbet asks the compositor for one.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >"$out/dbus.log" 2>&1 &
+pids+=($!)
+wait_until 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start (see $out/dbus.log)"
+# Debian's own Python, which has the GObject bindings.
+/usr/bin/python3 "$here/fake_status_notifier_watcher.py" "$work/tray-items" >"$out/watcher.log" 2>&1 &
+pids+=($!)
+wait_until 10 grep -q ready "$out/watcher.log" || fail "the tray watcher did not start (see $out/watcher.log)"
+# Unsaved work an earlier Quibbet left behind.
+orphan="$XDG_STATE_HOME/quibbet/recovery/$(python3 -c 'import uuid; print(uuid.uuid4())')"
+mkdir -p "$orphan"
+printf '{}' >"$orphan/document.json"
+swaymsg workspace 1 >/dev/null
+WAYLAND_DEBUG=client "$app" --hidden >"$out/tray.log" 2>&1 &
+quibbet=$!
+pids+=("$quibbet")
+wait_until 30 test -s "$work/tray-items" || fail "a start at login showed no tray icon (see $out/tray.log)"
+sleep 2
+! quibbet_window_up || fail "a start at login with a tray showed a window (its own, or the question about unsaved work)"
+read -r item_service item_path <"$work/tray-items"
+click_tray() {
+  gdbus call --session --dest "$item_service" --object-path "$item_path" \
+    --method org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
+}
+click_tray
+wait_until 20 quibbet_window_up || fail "a click on the tray icon brought no window"
+wait_until 10 quibbet_app_focused || fail "the window a tray click brought has no focus"
+quibbet_windows() { swaymsg -t get_tree | grep -c '"app_id": "quibbet"' || true; }
+wait_until 10 eval '[ "$(quibbet_windows)" -eq 2 ]' || fail "the window a tray click brought did not ask about the unsaved work"
+echo "wayland tray: a start at login showed only the tray icon; a click on it brought the window and the question about unsaved work"
+
+swaymsg workspace 2 >/dev/null
+wait_until 10 eval '! quibbet_app_focused' || fail "switching to workspace 2 left Quibbet focused"
+tokens_before=$(grep -c 'xdg_activation_token_v1@[0-9]*\.done(' "$out/tray.log" || true)
+click_tray
+# The token the click made, then the activation with it.
+tray_token() {
+  grep -oE 'xdg_activation_token_v1@[0-9]+\.done\("[^"]+"\)' "$out/tray.log" |
+    sed -n "$((tokens_before + 1))s/.*(\"\(.*\)\")/\1/p"
+}
+wait_until 10 eval '[ -n "$(tray_token)" ]' || fail "a tray click asked the compositor for no token (see $out/tray.log)"
+made=$(tray_token)
+log=$out/tray.log
+wait_until 10 activated_with_made || fail "a tray click made no activation request with its token"
+wait_until 10 quibbet_app_focused || fail "a tray click did not bring the window forward from another workspace"
+echo "wayland tray: a click on the tray icon brought the window forward from another workspace"
+
+# A panel that hands its token for the click (ProvideXdgActivationToken, just
+# before Activate): that token is the one used, none is made.
+made=quibbet-e2e-panel-token
+gdbus call --session --dest "$item_service" --object-path "$item_path" \
+  --method org.kde.StatusNotifierItem.ProvideXdgActivationToken "$made" >/dev/null
+tokens_before=$(grep -c 'xdg_activation_token_v1@[0-9]*\.done(' "$out/tray.log" || true)
+click_tray
+wait_until 10 activated_with_made || fail "a tray click made no activation request with the panel's token"
+[ -z "$(tray_token)" ] || fail "a tray click with the panel's token asked the compositor for another"
+echo "wayland tray: a click with the panel's token activated the window with it"

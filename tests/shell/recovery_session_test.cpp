@@ -4,10 +4,12 @@
 #include "storage/document_folder.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,37 @@ TEST_F(RecoverySessionTest, DiscardingRemovesTheCopy) {
         EXPECT_FALSE(model.hasUnsavedChanges());
     }
     EXPECT_TRUE(QDir(folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(RecoverySessionTest, AStartWithoutItsWindowOffersTheCopyWhenTheWindowIsFirstShown) {
+    leaveUnsavedWork([](EditorModel& model) { model.addAnnotation(arrow(5)); });
+    EditorModel model(test::fakeServices(prompts, telemetry));
+    RecoverySession session(model, options());
+    QWidget window;
+    session.offerRestoreWhenShown(&window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(model.annotations().empty());
+
+    window.show();
+    ASSERT_TRUE(test::spinUntil([&] { return !questions.empty(); }));
+    EXPECT_EQ(model.annotations().size(), 1u);
+    // Shown again later, it asks nothing more.
+    window.hide();
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(questions.size(), 1u);
+}
+
+TEST_F(RecoverySessionTest, AWindowAlreadyUpIsAskedOverAtOnce) {
+    leaveUnsavedWork([](EditorModel& model) { model.addAnnotation(arrow(5)); });
+    EditorModel model(test::fakeServices(prompts, telemetry));
+    RecoverySession session(model, options());
+    QWidget window;
+    window.show();
+    session.offerRestoreWhenShown(&window);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(model.annotations().size(), 1u);
 }
 
 TEST_F(RecoverySessionTest, ADamagedCopyIsSetAsideWithAMessageAndNeverBlocksTheStart) {
