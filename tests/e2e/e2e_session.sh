@@ -8,6 +8,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quibbet-e2e.XXXXXX")
 pids=()
 finish() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A terminated editor still writes its recovery copy into the home folder
+  # on its way out; the folder goes once everything in it has ended.
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
   rm -rf "$work"
 }
 trap finish EXIT
