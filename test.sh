@@ -27,11 +27,14 @@ fi
 timed build cmake --build "$BUILD_DIR" -j "$JOBS" || fail "the test build failed"
 
 # Tests that need a real X server (clipboard round trips) run under xvfb-run.
+# Most tests spend their time waiting (timers, other processes, a person's
+# pace), so ctest runs twice as many at once as there are cores.
+CTEST_JOBS=${QUIBBET_CTEST_JOBS:-$((JOBS * 2))}
 run_ctest() {
   if command -v xvfb-run >/dev/null 2>&1; then
-    (cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$JOBS" "$@")
+    (cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$CTEST_JOBS" "$@")
   else
-    (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" "$@")
+    (cd "$BUILD_DIR" && ctest --output-on-failure -j "$CTEST_JOBS" "$@")
   fi
 }
 status=0
