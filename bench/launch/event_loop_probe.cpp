@@ -62,7 +62,8 @@ void startProbe() {
     }
     auto* probe = new EventLoopProbe(fd, QCoreApplication::instance());
     // Started from the event loop, once the application object is whole.
-    QMetaObject::invokeMethod(probe, [probe] { probe->start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        probe, [probe] { probe->start(); }, Qt::QueuedConnection);
 }
 
 } // namespace

@@ -242,7 +242,8 @@ int main(int argc, char** argv) {
     const Spread picturePaint = spreadOf(ours);
     const Spread reference_ = spreadOf(theirs);
     std::printf("Quibbet, launch to the picture:   %s\n", describe(picturePaint, "ms").c_str());
-    std::printf("Quibbet, launch to its window:    %s\n", describe(spreadOf(oursWindow), "ms").c_str());
+    std::printf("Quibbet, launch to its window:    %s\n",
+                describe(spreadOf(oursWindow), "ms").c_str());
     std::printf("QLabel reference, to the picture: %s\n", describe(reference_, "ms").c_str());
     std::printf("  ratio of the medians (reference over Quibbet): %.2fx\n",
                 reference_.median / picturePaint.median);

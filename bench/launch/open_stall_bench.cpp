@@ -81,11 +81,10 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 std::vector<Picture> writePictures(const QString& folder) {
     const Picture magick{"8000 x 5000 ImageMagick-style RGB",
-                         QDir(folder).filePath(QStringLiteral("magick-8000x5000.png")),
-                         0xff00ff80};
-    writeFile(magick.path, imageMagickStylePng(withKeyBlock(
-                               photoLike(8000, 5000).convertToFormat(QImage::Format_RGB32),
-                               magick.key)));
+                         QDir(folder).filePath(QStringLiteral("magick-8000x5000.png")), 0xff00ff80};
+    writeFile(magick.path,
+              imageMagickStylePng(withKeyBlock(
+                  photoLike(8000, 5000).convertToFormat(QImage::Format_RGB32), magick.key)));
     const Picture screenshot{"5120 x 2880 screenshot",
                              QDir(folder).filePath(QStringLiteral("screenshot-5k.png")),
                              0xffff00ff};
@@ -169,7 +168,8 @@ pid_t start(const Session& s, const std::vector<std::string>& arguments,
     if (fds[0] >= 0) {
         close(fds[0]);
         for (qsizetype done = 0; done < input.size();) {
-            const ssize_t n = write(fds[1], input.constData() + done, std::size_t(input.size() - done));
+            const ssize_t n =
+                write(fds[1], input.constData() + done, std::size_t(input.size() - done));
             if (n <= 0) {
                 break;
             }
@@ -180,10 +180,14 @@ pid_t start(const Session& s, const std::vector<std::string>& arguments,
     return pid;
 }
 
-void waitFor(pid_t pid) { waitpid(pid, nullptr, 0); }
+void waitFor(pid_t pid) {
+    waitpid(pid, nullptr, 0);
+}
 
 // Seconds on CLOCK_MONOTONIC, as the probe writes them.
-double monotonicSeconds() { return double(monotonicNanoseconds()) / 1e9; }
+double monotonicSeconds() {
+    return double(monotonicNanoseconds()) / 1e9;
+}
 
 // Waits until `key` covers the screen; the request-to-picture time in ms,
 // or -1.
@@ -238,8 +242,8 @@ Outcome runStep(ScreenReader& screen, const Session& s, const std::string& quibb
     const std::string path = p.path.toStdString();
     pid_t helper = -1;
     if (step.way == "paste") {
-        helper = start(s, {"xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i",
-                           path});
+        helper =
+            start(s, {"xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", path});
         // xclip owns the clipboard once it has read the file.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }

@@ -111,8 +111,8 @@ ScreenReader::Counts ScreenReader::read(QRgb key) {
     XShmGetImage(display_, DefaultRootWindow(display_), image_, 0, 0, AllPlanes);
     Counts counts;
     for (int y = 0; y < screenHeight; y += 2) {
-        const auto* row =
-            reinterpret_cast<const quint32*>(image_->data + std::size_t(y) * image_->bytes_per_line);
+        const auto* row = reinterpret_cast<const quint32*>(image_->data +
+                                                           std::size_t(y) * image_->bytes_per_line);
         for (int x = 0; x < screenWidth; x += 2) {
             const quint32 pixel = row[x] & 0xffffff;
             counts.key += pixel == (key & 0xffffff);

@@ -39,7 +39,7 @@ constexpr PngDecoder::Limits kLimits{.maxPixels = qint64(1) << 28, .maxBytes = q
 QByteArray displayP3Profile() {
     const QByteArray profile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
     return pngChunk("iCCP",
-                 QByteArray("Display P3") + QByteArray(2, '\0') + qCompress(profile).mid(4));
+                    QByteArray("Display P3") + QByteArray(2, '\0') + qCompress(profile).mid(4));
 }
 
 const QImage& photo() {
