@@ -118,7 +118,8 @@ BulkMemoryPrefault::BulkMemoryPrefault(Range first, Range second) {
                 // memory map, and the main thread's own mappings (a library
                 // being loaded) must not wait behind the whole range.
                 for (std::uintptr_t at = from; at < to; at += BulkMemory::kHugePage) {
-                    const std::uintptr_t step = std::min<std::uintptr_t>(BulkMemory::kHugePage, to - at);
+                    const std::uintptr_t step =
+                        std::min<std::uintptr_t>(BulkMemory::kHugePage, to - at);
                     if (madvise(reinterpret_cast<void*>(at), step, MADV_POPULATE_WRITE) != 0) {
                         break;
                     }
