@@ -21,27 +21,24 @@ std::vector<std::string> searchPaths(const std::string& programFolder) {
 }
 
 RemoteTelemetryFactory* load(const std::vector<std::string>& paths, const TelemetryLog& log) {
-    std::string reason = "nowhere to look";
+    // Why each place failed, so that the line names where the module was looked for.
+    std::string reasons;
     for (const std::string& path : paths) {
-        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
+        std::string reason;
+        if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            if (const auto entry = reinterpret_cast<EntryPoint>(dlsym(module, entryPoint))) {
+                return entry();
+            }
+            reason = path + " has no " + entryPoint;
+        } else {
             const char* error = dlerror();
             reason = error ? error : path;
-            continue;
         }
-        const auto entry = reinterpret_cast<EntryPoint>(dlsym(module, entryPoint));
-        if (!entry) {
-            reason = path + " has no " + entryPoint;
-            continue;
-        }
-        return entry();
+        reasons += (reasons.empty() ? "" : "; ") + reason;
     }
     if (log) {
-        std::string line(notLoadedMessage);
-        line += " (";
-        line += reason;
-        line += ").";
-        log(telemetryLogCategory, line);
+        log(telemetryLogCategory, std::string(notLoadedMessage) + " (" +
+                                      (reasons.empty() ? "nowhere to look" : reasons) + ").");
     }
     return nullptr;
 }
