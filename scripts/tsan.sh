@@ -13,7 +13,7 @@ fail() { echo "tsan.sh: $*" >&2; exit 1; }
 
 BUILD_DIR=${QUIBBET_TSAN_BUILD_DIR:-build/tsan}
 JOBS=${QUIBBET_JOBS:-$(nproc)}
-TESTS=(telemetry performance telemetry_otlp)
+TESTS=(telemetry performance telemetry_otlp telemetry_module)
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   timed "tsan configure" cmake -S . -B "$BUILD_DIR" -G Ninja \

@@ -12,6 +12,7 @@
 // launch; the trace of the last round is printed after the figures.
 
 #include "../png/bench_images.h"
+#include "xvfb_screen.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +22,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -43,13 +39,12 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int screenWidth = 1920;
-constexpr int screenHeight = 1080;
+using namespace quibbet::bench;
+
 constexpr QRgb keyColour = 0xffff00ff;
 // Pixels of the key colour on screen that count as the picture shown: the
 // block is a ninth of the picture, which Quibbet's window fits into about
@@ -60,22 +55,6 @@ constexpr long shownPixels = 12450;
 constexpr long windowPixels = 200 * 200;
 constexpr double memoryAfterSeconds = 3;
 constexpr double giveUpSeconds = 15;
-
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-long long monotonicNanoseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
-}
-
-[[noreturn]] void fail(const std::string& why) {
-    std::fprintf(stderr, "bench_launch: %s\n", why.c_str());
-    std::exit(1);
-}
 
 // The test picture: a screenshot-like 5K picture with a key-colour block in
 // its middle, written as RGB by Qt's writer (libpng at its defaults, as
@@ -93,104 +72,6 @@ QString writePicture(const QString& folder) {
     }
     return path;
 }
-
-// An Xvfb server on a free display, started for the run.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            fail("pipe");
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const std::string screen =
-                std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-br",
-                   "-nolisten", "tcp", "-ac", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            fail("Xvfb did not start (is the xvfb package installed?)");
-        }
-        display_ = ":" + number;
-    }
-    ~Xvfb() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-// Reads the whole screen through shared memory and counts pixels of a colour,
-// every second pixel of every second row (the counts are a quarter of the
-// screen's).
-class ScreenReader {
-public:
-    explicit ScreenReader(const std::string& display) {
-        display_ = XOpenDisplay(display.c_str());
-        if (!display_ || !XShmQueryExtension(display_)) {
-            fail("cannot read the Xvfb screen");
-        }
-        const int screen = DefaultScreen(display_);
-        image_ = XShmCreateImage(display_, DefaultVisual(display_, screen), 24, ZPixmap, nullptr,
-                                 &shm_, screenWidth, screenHeight);
-        shm_.shmid = shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line) * image_->height,
-                            IPC_CREAT | 0600);
-        shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
-        shm_.readOnly = False;
-        XShmAttach(display_, &shm_);
-        XSync(display_, False);
-        shmctl(shm_.shmid, IPC_RMID, nullptr);
-    }
-    ~ScreenReader() {
-        XShmDetach(display_, &shm_);
-        XDestroyImage(image_);
-        shmdt(shm_.shmaddr);
-        XCloseDisplay(display_);
-    }
-
-    struct Counts {
-        long key = 0;
-        long lit = 0; // anything but the black root
-    };
-    Counts read() {
-        XShmGetImage(display_, DefaultRootWindow(display_), image_, 0, 0, AllPlanes);
-        Counts counts;
-        for (int y = 0; y < screenHeight; y += 2) {
-            const auto* row = reinterpret_cast<const quint32*>(image_->data +
-                                                               std::size_t(y) * image_->bytes_per_line);
-            for (int x = 0; x < screenWidth; x += 2) {
-                const quint32 pixel = row[x] & 0xffffff;
-                counts.key += pixel == (keyColour & 0xffffff);
-                counts.lit += pixel != 0;
-            }
-        }
-        counts.key *= 4;
-        counts.lit *= 4;
-        return counts;
-    }
-
-private:
-    Display* display_ = nullptr;
-    XImage* image_ = nullptr;
-    XShmSegmentInfo shm_{};
-};
 
 struct Launch {
     double windowMs = -1;
@@ -214,7 +95,7 @@ Launch launch(ScreenReader& screen, const std::string& display, const std::strin
               const QString& picture, const QString& home, bool trace) {
     // The screen is empty again before the clock starts.
     const double settleBy = now() + 5;
-    while (screen.read().lit > 0 && now() < settleBy) {
+    while (screen.read(keyColour).lit > 0 && now() < settleBy) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     QTemporaryDir runtime; // a fresh single-instance socket and temporary folder
@@ -250,7 +131,7 @@ Launch launch(ScreenReader& screen, const std::string& display, const std::strin
     }
     Launch result;
     while (now() - start < giveUpSeconds) {
-        const ScreenReader::Counts counts = screen.read();
+        const ScreenReader::Counts counts = screen.read(keyColour);
         const double ms = (now() - start) * 1000;
         if (result.windowMs < 0 && counts.lit >= windowPixels) {
             result.windowMs = ms;
@@ -361,7 +242,8 @@ int main(int argc, char** argv) {
     const Spread picturePaint = spreadOf(ours);
     const Spread reference_ = spreadOf(theirs);
     std::printf("Quibbet, launch to the picture:   %s\n", describe(picturePaint, "ms").c_str());
-    std::printf("Quibbet, launch to its window:    %s\n", describe(spreadOf(oursWindow), "ms").c_str());
+    std::printf("Quibbet, launch to its window:    %s\n",
+                describe(spreadOf(oursWindow), "ms").c_str());
     std::printf("QLabel reference, to the picture: %s\n", describe(reference_, "ms").c_str());
     std::printf("  ratio of the medians (reference over Quibbet): %.2fx\n",
                 reference_.median / picturePaint.median);

@@ -10,6 +10,7 @@
 #include "rendering/png_decoder.h"
 
 #include "bench_images.h"
+#include "png_chunks.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -22,66 +23,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <functional>
 #include <string>
 
 namespace {
 
 using namespace quibbet;
+using bench::bigEndian32;
+using bench::gammaAndChromaticities;
+using bench::pngChunk;
+using bench::pngWithChunks;
 
 constexpr PngDecoder::Limits kLimits{.maxPixels = qint64(1) << 28, .maxBytes = qint64(1) << 32};
 
-quint32 crc32(const QByteArray& bytes) {
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            }
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xffffffffu;
-    for (const char byte : bytes) {
-        c = table[(c ^ quint8(byte)) & 0xff] ^ (c >> 8);
-    }
-    return c ^ 0xffffffffu;
-}
-
-QByteArray bigEndian32(quint32 v) {
-    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    return {bytes, 4};
-}
-
-QByteArray chunk(const char* type, const QByteArray& body) {
-    const QByteArray typed = QByteArray(type) + body;
-    return bigEndian32(quint32(body.size())) + typed + bigEndian32(crc32(typed));
-}
-
-// Qt's writer's file with `chunks` put straight after the header.
-QByteArray withChunks(const QImage& image, const QByteArray& chunks) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes.insert(8 + 25, chunks);
-}
-
-QByteArray gammaAndChromaticities() {
-    QByteArray points;
-    for (const quint32 v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u}) {
-        points += bigEndian32(v);
-    }
-    return chunk("gAMA", bigEndian32(45455)) + chunk("cHRM", points);
-}
-
 QByteArray displayP3Profile() {
     const QByteArray profile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
-    return chunk("iCCP",
-                 QByteArray("Display P3") + QByteArray(2, '\0') + qCompress(profile).mid(4));
+    return pngChunk("iCCP",
+                    QByteArray("Display P3") + QByteArray(2, '\0') + qCompress(profile).mid(4));
 }
 
 const QImage& photo() {
@@ -121,7 +79,7 @@ QByteArray indexedFile(int depth, bool transparent) {
 QByteArray greyFile(bool withAlpha) {
     const QImage grey = photo().convertToFormat(QImage::Format_Grayscale8);
     if (!withAlpha) {
-        return withChunks(grey, {});
+        return pngWithChunks(grey, {});
     }
     // Qt writes grey with alpha as RGBA; made here as grey and alpha rows by hand.
     QByteArray raw;
@@ -142,8 +100,8 @@ QByteArray greyFile(bool withAlpha) {
     header += char(8);
     header += char(4);
     header += QByteArray(3, '\0');
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
-           chunk("IDAT", qCompress(raw, 6).mid(4)) + chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", qCompress(raw, 6).mid(4)) + pngChunk("IEND", {});
 }
 
 struct Kind {
@@ -151,19 +109,12 @@ struct Kind {
     std::function<QByteArray()> make; // the file's bytes; empty when it cannot be made
 };
 
-// The photo at 8000 x 5000 as ImageMagick writes an RGB PNG: gamma and sRGB
-// chromaticities (what gammaAndChromaticities() gives), a background colour,
-// a time and its date text chunks. Made here, so the run needs no ImageMagick.
+// The photo at 8000 x 5000 as ImageMagick writes an RGB PNG (gamma and
+// sRGB chromaticities, a background colour, a time and its date text chunks).
+// Made here, so the run needs no ImageMagick.
 QByteArray magickStyleFile() {
-    QByteArray time;
-    for (const int v : {2027 >> 8, 2027 & 0xff, 1, 4, 9, 30, 0}) {
-        time += char(v);
-    }
-    const QByteArray chunks =
-        gammaAndChromaticities() + chunk("bKGD", QByteArray("\0\xff\0\xff\0\xff", 6)) + chunk("tIME", time) +
-        chunk("tEXt", QByteArray("date:create") + '\0' + "2027-01-04T09:30:00+00:00") +
-        chunk("tEXt", QByteArray("date:modify") + '\0' + "2027-01-04T09:30:00+00:00");
-    return withChunks(bench::photoLike(8000, 5000).convertToFormat(QImage::Format_RGB32), chunks);
+    return bench::imageMagickStylePng(
+        bench::photoLike(8000, 5000).convertToFormat(QImage::Format_RGB32));
 }
 
 // The photo as an interlaced (Adam7) RGB PNG, the option image tools offer
@@ -199,15 +150,15 @@ QByteArray interlacedFile() {
     header += char(2); // RGB
     header += QByteArray(2, '\0');
     header += char(1); // Adam7
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
-           chunk("IDAT", qCompress(raw, 6).mid(4)) + chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", qCompress(raw, 6).mid(4)) + pngChunk("IEND", {});
 }
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> all = {
         {"rgb gamma+chromaticities 5120x2880",
-         [] { return withChunks(photo(), gammaAndChromaticities()); }},
-        {"rgb ICC profile 5120x2880", [] { return withChunks(photo(), displayP3Profile()); }},
+         [] { return pngWithChunks(photo(), gammaAndChromaticities()); }},
+        {"rgb ICC profile 5120x2880", [] { return pngWithChunks(photo(), displayP3Profile()); }},
         {"ImageMagick-style rgb 8000x5000", magickStyleFile},
         {"rgb interlaced 5120x2880", interlacedFile},
         {"palette 8-bit 5120x2880", [] { return indexedFile(8, false); }},
@@ -217,11 +168,11 @@ const std::vector<Kind>& kinds() {
         {"grey 8-bit 5120x2880", [] { return greyFile(false); }},
         {"grey and alpha 8-bit 5120x2880", [] { return greyFile(true); }},
         {"rgb 16-bit 5120x2880",
-         [] { return withChunks(photo().convertToFormat(QImage::Format_RGBX64), {}); }},
+         [] { return pngWithChunks(photo().convertToFormat(QImage::Format_RGBX64), {}); }},
         {"rgba 16-bit 5120x2880",
-         [] { return withChunks(photo().convertToFormat(QImage::Format_RGBA64), {}); }},
+         [] { return pngWithChunks(photo().convertToFormat(QImage::Format_RGBA64), {}); }},
         {"grey 16-bit 5120x2880",
-         [] { return withChunks(photo().convertToFormat(QImage::Format_Grayscale16), {}); }},
+         [] { return pngWithChunks(photo().convertToFormat(QImage::Format_Grayscale16), {}); }},
     };
     return all;
 }

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <malloc.h>
+
 namespace quibbet {
 
 namespace {
@@ -201,6 +203,11 @@ void AnnotationCanvasView::rebuildScaledImage() {
     if (scaledImage_.build(image, image.cacheKey(), deviceSize)) {
         update();
     }
+    // The copy it replaced and, after an open, the buffers of the decode are
+    // free now. glibc keeps such memory in the heap (freeing a large picture
+    // raises the size from which it maps blocks of their own), so its free
+    // pages go back to the system here, once per image and size.
+    malloc_trim(0);
 }
 
 void AnnotationCanvasView::drawBlurPatch(QPainter& painter, const Annotation& blur) {

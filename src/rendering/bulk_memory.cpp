@@ -34,8 +34,15 @@ BulkMemory::BulkMemory(std::size_t bytes) {
     data_ = start + head;
     size_ = size;
     mapped_ = true;
-    // Only a hint: without transparent huge pages this does nothing.
-    madvise(data_, size_, MADV_HUGEPAGE);
+    // Only a hint: without transparent huge pages this does nothing. Only
+    // the whole huge pages of what was asked for: a huge page over the last
+    // part would hold up to 2 MiB resident for a few bytes of the block (1.75
+    // MiB of a 5K picture's), where small pages hold what is touched.
+    const std::size_t whole = bytes / kHugePage * kHugePage;
+    madvise(data_, whole, MADV_HUGEPAGE);
+    if (whole < size_) {
+        madvise(data_ + whole, size_ - whole, MADV_NOHUGEPAGE);
+    }
 }
 
 BulkMemory::BulkMemory(BulkMemory&& other) noexcept
@@ -111,7 +118,8 @@ BulkMemoryPrefault::BulkMemoryPrefault(Range first, Range second) {
                 // memory map, and the main thread's own mappings (a library
                 // being loaded) must not wait behind the whole range.
                 for (std::uintptr_t at = from; at < to; at += BulkMemory::kHugePage) {
-                    const std::uintptr_t step = std::min<std::uintptr_t>(BulkMemory::kHugePage, to - at);
+                    const std::uintptr_t step =
+                        std::min<std::uintptr_t>(BulkMemory::kHugePage, to - at);
                     if (madvise(reinterpret_cast<void*>(at), step, MADV_POPULATE_WRITE) != 0) {
                         break;
                     }

@@ -13,7 +13,7 @@
 #include "shell/quib_menu_bar_menu.h"
 #include "shell/tool_shortcut_monitor.h"
 #include "shell/window_activation.h"
-#include "telemetry/otlp/open_telemetry_adapter.h"
+#include "telemetry/otlp/remote_telemetry_module.h"
 #include "ui/interface_appearance.h"
 #include "window/editor_window.h"
 #include "window/window_placement.h"
@@ -167,6 +167,10 @@ void AppDelegate::configureAnalytics(bool sharing) {
     const TelemetrySettings environment = TelemetryConfiguration::consentedEnvironment(
         true, false, options_.isReleaseBuild, options_.builtInEndpoint,
         options_.environment ? *options_.environment : processEnvironment());
+    // Without a collector the exporter's module is not even loaded.
+    if (!RemoteTelemetryModule::isNeeded(environment, false)) {
+        return;
+    }
     OpenTelemetryAdapterServices services;
     services.mainThread = onMainThread;
     services.logError = [](std::string_view, std::string_view message) {
@@ -178,9 +182,15 @@ void AppDelegate::configureAnalytics(bool sharing) {
             << QString::fromUtf8(message.data(), qsizetype(message.size()));
     };
     services.trustedRootCertificates = options_.trustedRootCertificates;
-    remoteTelemetry_ = OpenTelemetryAdapter::configured(
-        environment, ApplicationBundle{build::version, build::buildNumber}, false,
-        std::move(services));
+    std::function<RemoteTelemetryFactory> make = options_.remoteTelemetry;
+    if (!make) {
+        make = RemoteTelemetryModule::forThisProgram(services.logWarning);
+    }
+    if (!make) {
+        return;
+    }
+    remoteTelemetry_ = make(environment, ApplicationBundle{build::version, build::buildNumber},
+                            false, std::move(services));
     options_.telemetry->configure(remoteTelemetry_);
     if (remoteTelemetry_) {
         auto operation =

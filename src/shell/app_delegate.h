@@ -4,7 +4,7 @@
 #include "settings/settings_root_view.h"
 #include "shell/hand_over.h"
 #include "shell/window_activation.h"
-#include "telemetry/otlp/telemetry_configuration.h"
+#include "telemetry/otlp/remote_telemetry.h"
 #include "window/editor_window.h"
 
 #include <QObject>
@@ -24,7 +24,6 @@ namespace quibbet {
 class EditorModel;
 class EditorWindow;
 class LaunchAtLoginPreferences;
-class OpenTelemetryAdapter;
 class PerformanceTelemetry;
 class PrivacyPreferences;
 class ScreenshotPortal;
@@ -52,6 +51,10 @@ public:
         std::optional<TelemetrySettings> environment;
         // PEM roots replacing the system's (tests with their own certificates).
         std::string trustedRootCertificates;
+        // Makes the remote sink. Default: the factory of the telemetry module
+        // beside the program, loaded when consent and a collector first call
+        // for it.
+        std::function<RemoteTelemetryFactory> remoteTelemetry;
         UrlOpener openURL = desktopUrlOpener();
         // Whether to offer the tray icon when the desktop has a tray.
         bool useTray = true;
@@ -151,7 +154,7 @@ private:
     // activation.
     ActivationTokens pendingActivation_;
     std::unique_ptr<ToolShortcutMonitor> toolShortcutMonitor_;
-    std::shared_ptr<OpenTelemetryAdapter> remoteTelemetry_;
+    std::shared_ptr<RemoteTelemetry> remoteTelemetry_;
     bool terminationPending_ = false;
     // The user chose to discard unsaved work for a quit under way.
     bool discardConfirmedForQuit_ = false;

@@ -10,7 +10,7 @@
 #include "shell/app_logging.h"
 #include "shell/command_line.h"
 #include "shell/single_instance.h"
-#include "telemetry/otlp/open_telemetry_adapter.h"
+#include "telemetry/otlp/remote_telemetry.h"
 #include "window/clipboard_image.h"
 
 #include <QApplication>

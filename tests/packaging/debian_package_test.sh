@@ -66,6 +66,7 @@ done
 expected=$(
   cat <<LIST
 ./usr/bin/quibbet
+./usr/lib/quibbet/libquibbet_remote_telemetry.so
 ./usr/share/applications/quibbet.desktop
 ./usr/share/doc/quibbet/changelog.gz
 ./usr/share/doc/quibbet/copyright

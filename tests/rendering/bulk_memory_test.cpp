@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -41,6 +42,37 @@ TEST(BulkMemory, LargeBlocksSitOnHugePageBoundariesAndSmallOnesOnCacheLines) {
         EXPECT_FALSE(memory); // NOLINT(bugprone-use-after-move): the move empties it
         EXPECT_TRUE(moved);
     }
+}
+
+// The flags the kernel keeps for the mapping that holds `address`
+// ("hg": huge pages asked for, "nh": refused).
+std::string mappingFlags(const void* address) {
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::uintptr_t from = 0;
+        std::uintptr_t to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2) {
+            inside = from <= at && at < to;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line;
+        }
+    }
+    return {};
+}
+
+// A partial last huge page would keep 2 MiB resident for a few bytes: only
+// the whole ones are asked for.
+TEST(BulkMemory, HugePagesCoverOnlyTheWholeHugePagesOfABlock) {
+    const BulkMemory memory(3 * BulkMemory::kHugePage + 4096);
+    ASSERT_TRUE(memory);
+    const std::string head = mappingFlags(memory.data());
+    const std::string tail = mappingFlags(memory.data() + 3 * BulkMemory::kHugePage);
+    EXPECT_NE(head.find(" hg"), std::string::npos) << head;
+    EXPECT_NE(tail.find(" nh"), std::string::npos) << tail;
+    EXPECT_EQ(tail.find(" hg"), std::string::npos) << tail;
 }
 
 TEST(BulkMemory, AnImageOwnsItsMemoryAndGivesItBackWithItsLastCopy) {

@@ -7,6 +7,7 @@
 #include "settings/privacy_settings.h"
 #include "shell/app_delegate.h"
 #include "support/test_support.h"
+#include "telemetry/otlp/open_telemetry_adapter.h"
 #include "telemetry/otlp/trace_receiver.h"
 #include "window/clipboard_image.h"
 #include "window/editor_view.h"
@@ -78,6 +79,7 @@ protected:
         options.useTray = useTray;
         options.openURL = [](const QUrl&) { return true; };
         options.screenshotPortal = &noPortal;
+        options.remoteTelemetry = makeOpenTelemetryAdapter;
         delegate = std::make_unique<AppDelegate>(model, std::move(options));
         QObject::connect(delegate.get(), &AppDelegate::terminate, [this] { ++terminations; });
     }

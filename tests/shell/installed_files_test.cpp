@@ -2,6 +2,7 @@
 // `cmake --install` does, and checks what lands there.
 #include "app_process.h"
 #include "editor/raster_image_formats.h"
+#include "telemetry/otlp/remote_telemetry_module.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,24 @@ TEST_F(InstalledFiles, PutTheProgramTheEntryTheMetainfoAndTheIconsWhereDesktopsL
     }
     const QImage scalable(file(QStringLiteral("share/icons/hicolor/scalable/apps/quibbet.svg")));
     EXPECT_FALSE(scalable.isNull());
+}
+
+// The remote-telemetry module is where the installed program looks for it,
+// not executable, as shared objects are installed, and it loads.
+TEST_F(InstalledFiles, PutTheTelemetryModuleWhereTheProgramLoadsItFrom) {
+    const std::string module =
+        RemoteTelemetryModule::searchPaths(file(QStringLiteral("bin")).toStdString()).front();
+    const QFileInfo info(QString::fromStdString(module));
+    EXPECT_EQ(info.canonicalFilePath(),
+              file(QStringLiteral("lib/quibbet/libquibbet_remote_telemetry.so")));
+    EXPECT_TRUE(info.isFile());
+    EXPECT_FALSE(info.isExecutable());
+    std::vector<std::string> logged;
+    EXPECT_NE(
+        RemoteTelemetryModule::load(
+            {module}, [&](std::string_view, std::string_view line) { logged.emplace_back(line); }),
+        nullptr);
+    EXPECT_TRUE(logged.empty()) << logged.front();
 }
 
 TEST_F(InstalledFiles, DesktopEntryValidates) {

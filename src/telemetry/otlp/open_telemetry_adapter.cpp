@@ -79,6 +79,13 @@ OpenTelemetryAdapter::configured(const TelemetrySettings& environment,
                                                   std::move(services));
 }
 
+std::shared_ptr<RemoteTelemetry> makeOpenTelemetryAdapter(const TelemetrySettings& environment,
+                                                          const ApplicationBundle& bundle,
+                                                          bool isGallery,
+                                                          OpenTelemetryAdapterServices services) {
+    return OpenTelemetryAdapter::configured(environment, bundle, isGallery, std::move(services));
+}
+
 OpenTelemetryAdapter::OpenTelemetryAdapter(PassKey, const TelemetryConfiguration& configuration,
                                            const ApplicationBundle& bundle,
                                            OpenTelemetryAdapterServices services)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "telemetry/otlp/consent_exporter.h"
+#include "telemetry/otlp/remote_telemetry.h"
 #include "telemetry/otlp/telemetry_configuration.h"
 #include "telemetry/otlp/telemetry_resource.h"
 #include "telemetry/otlp/tracer_provider.h"
-#include "telemetry/telemetry_sink.h"
 
 #include <chrono>
 #include <functional>
@@ -19,35 +19,11 @@ namespace tracing {
 class OtlpGrpcExporter;
 }
 
-// Runs `task` on the application's main thread once `delay` has passed (zero:
-// as soon as possible). The application posts to its event loop.
-using MainThreadScheduler =
-    std::function<void(std::chrono::milliseconds delay, std::function<void()> task)>;
-
-// Writes one line to the system log under `category` (at the level its use names).
-using TelemetryLog = std::function<void(std::string_view category, std::string_view message)>;
-
-inline constexpr std::string_view telemetryLogCategory = "com.quibbet.annotation.telemetry";
-inline constexpr std::string_view invalidTelemetryConfigurationMessage =
-    "Remote telemetry configuration is invalid; export disabled for this launch.";
-
-// What the adapter needs from the application around it.
-struct OpenTelemetryAdapterServices {
-    MainThreadScheduler mainThread;
-    TelemetryLog logError;
-    // PEM roots that replace the system trust store; empty in the application,
-    // set by tests that make their own certificates.
-    std::string trustedRootCertificates;
-    // Warnings: spans dropped because the export queue was full (the count,
-    // at most once a minute).
-    TelemetryLog logWarning;
-};
-
 // The remote telemetry sink: each operation becomes one trace span sent over
 // OTLP/gRPC to the configured collector, and only while the user's consent
 // holds. Made with `configured`; lives in a shared_ptr because shutdown work
 // keeps it alive on background threads until it is done.
-class OpenTelemetryAdapter final : public TelemetrySink,
+class OpenTelemetryAdapter final : public RemoteTelemetry,
                                    public std::enable_shared_from_this<OpenTelemetryAdapter> {
     struct PassKey {};
 
@@ -73,14 +49,8 @@ public:
                                          const std::shared_ptr<TelemetrySpan>& parent) override;
     void record(const TelemetryRecord& record) override;
 
-    // Consent withdrawn: from now on nothing leaves the machine, neither spans
-    // already queued nor spans ended later; calls in flight are cancelled.
-    void discardAndShutdown();
-
-    // Flushes what is queued (for at most a second) and closes. `completion`
-    // runs exactly once on the main thread, at the latest about two seconds
-    // from now. Does nothing when the adapter is already closing.
-    void shutdown(std::function<void()> completion);
+    void discardAndShutdown() override;
+    void shutdown(std::function<void()> completion) override;
 
 private:
     void closeTransport(bool cancelCalls);
@@ -95,5 +65,12 @@ private:
     bool closing_ = false;
     bool transportClosed_ = false;
 };
+
+// OpenTelemetryAdapter::configured as a RemoteTelemetryFactory: what the
+// telemetry module hands the application, and what tests link directly.
+std::shared_ptr<RemoteTelemetry> makeOpenTelemetryAdapter(const TelemetrySettings& environment,
+                                                          const ApplicationBundle& bundle,
+                                                          bool isGallery,
+                                                          OpenTelemetryAdapterServices services);
 
 } // namespace quibbet

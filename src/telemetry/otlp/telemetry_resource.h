@@ -1,17 +1,12 @@
 #pragma once
 
+#include "telemetry/otlp/remote_telemetry.h"
 #include "telemetry/otlp/span_data.h"
 
 #include <optional>
 #include <string>
 
 namespace quibbet {
-
-// What the application tells about itself; absent values are sent as "unknown".
-struct ApplicationBundle {
-    std::optional<std::string> shortVersion;
-    std::optional<std::string> buildVersion;
-};
 
 // The resource of every exported span: exactly these seven string attributes,
 // in this order: "service.name", "service.version", "app.build", "os.type",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "telemetry/otlp/open_telemetry_adapter.h"
+#include "telemetry/otlp/remote_telemetry.h"
 
 #include <chrono>
 #include <condition_variable>

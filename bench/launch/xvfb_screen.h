@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QRgb>
+
+#include <memory>
+#include <string>
+
+#include <sys/types.h>
+
+// What the launch and open benchmarks share: an Xvfb server of their own and
+// a reader of its screen.
+namespace quibbet::bench {
+
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1080;
+
+// Seconds on the steady clock.
+double now();
+// CLOCK_MONOTONIC in nanoseconds (what QUIBBET_STARTUP_TRACE and the
+// event-loop probe count in).
+long long monotonicNanoseconds();
+[[noreturn]] void fail(const std::string& why);
+
+// An Xvfb server on a free display, started for the run.
+class Xvfb {
+public:
+    Xvfb();
+    ~Xvfb();
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Reads the whole screen through shared memory and counts pixels of a colour,
+// every second pixel of every second row (the counts are a quarter of the
+// screen's, multiplied back).
+class ScreenReader {
+public:
+    explicit ScreenReader(const std::string& display);
+    ~ScreenReader();
+
+    struct Counts {
+        long key = 0;
+        long lit = 0; // anything but the black root
+    };
+    Counts read(QRgb key);
+
+private:
+    // The X11 side, out of this header: Xlib's macros clash with Qt's names.
+    struct Connection;
+    std::unique_ptr<Connection> x_;
+};
+
+} // namespace quibbet::bench
