@@ -30,6 +30,8 @@ timed build cmake --build "$BUILD_DIR" -j "$JOBS" || fail "the test build failed
 # Most tests spend their time waiting (timers, other processes, a person's
 # pace), so ctest runs twice as many at once as there are cores.
 CTEST_JOBS=${QUIBBET_CTEST_JOBS:-$((JOBS * 2))}
+# The desktop's choice of Qt theme and style is not the tests' business.
+unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
 run_ctest() {
   if command -v xvfb-run >/dev/null 2>&1; then
     (cd "$BUILD_DIR" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$CTEST_JOBS" "$@")

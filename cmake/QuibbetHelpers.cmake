@@ -34,6 +34,10 @@ endif()
 # with ThreadSanitizer, so their inner workings are suppressed (only those).
 set(QUIBBET_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
+  # Whatever theme or style the desktop gives Qt programs stays out of the
+  # tests: they see the interface's own palette and style only.
+  "QT_QPA_PLATFORMTHEME="
+  "QT_STYLE_OVERRIDE="
   "LC_ALL=C.UTF-8"
   "LANGUAGE="
   "QUIBBET_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -89,7 +89,17 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY
 
+# The desktop's own services stay off the path's session bus: a desktop
+# portal installed on the machine would otherwise be started by the editor's
+# first question and hold the names the path's stand-ins take. Only the
+# accessibility bus can be started on it.
+unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
+mkdir -p "$work/bus-services"
+cp /usr/share/dbus-1/services/org.a11y.Bus.service "$work/bus-services/"
+sed "s|</busconfig>|  <servicedir>$work/bus-services</servicedir>\n</busconfig>|" \
+  "$here/../desktop/private_session_bus.conf" >"$work/session-bus.conf"
+
 status=0
-dbus-run-session -- "$python" "$here/${QUIBBET_E2E_SCRIPT:-user_path.py}" --app "$app" --out "$out" --work "$work" \
+dbus-run-session --config-file="$work/session-bus.conf" -- "$python" "$here/${QUIBBET_E2E_SCRIPT:-user_path.py}" --app "$app" --out "$out" --work "$work" \
   || status=$?
 exit "$status"
