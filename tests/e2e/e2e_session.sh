@@ -34,6 +34,18 @@ wait_until() { # SECONDS COMMAND...: polls COMMAND until it succeeds
   done
 }
 
+# How many copies of PROGRAM run in this session (other tests may run the
+# same program at the same time, each with a runtime folder of its own).
+running_here() { # PROGRAM
+  local pid count=0
+  for pid in $(pgrep -f "^$1( |\$)"); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"; then
+      count=$((count + 1))
+    fi
+  done
+  echo "$count"
+}
+
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_STATE_HOME="$HOME/.local/state"
 mkdir -p "$XDG_CONFIG_HOME/Quibbet" "$XDG_STATE_HOME"

@@ -77,7 +77,7 @@ XDG_ACTIVATION_TOKEN=$token "$app" >"$out/second-launch.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "a second launch ended with status $status (see $out/second-launch.log)"
 activated() { grep -Eq "xdg_activation_v1@[0-9]+\.activate\(\"$token\", wl_surface@[0-9]+\)" "$out/quibbet.log"; }
 wait_until 10 activated || fail "the running Quibbet made no activation request with the launcher's token"
-[ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
+[ "$(running_here "$app")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
 echo "wayland: a second launch handed over, and the window was activated with its token"
 
 # FIELD (name, app_id) of the focused window; nothing when a workspace has the
@@ -109,7 +109,7 @@ made=$(sed -nE 's/.*xdg_activation_token_v1@[0-9]+\.done\("([^"]+)"\).*/\1/p' "$
 activated_with_made() { grep -Fq "activate(\"$made\", wl_surface@" "${log:-$out/quibbet.log}"; }
 wait_until 10 activated_with_made || fail "the running Quibbet made no activation request with the token the launch made"
 wait_until 10 quibbet_focused || fail "the window did not come forward with the launch's token (focused: $(focused name))"
-[ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the launch without a token"
+[ "$(running_here "$app")" -eq 1 ] || fail "more than one Quibbet runs after the launch without a token"
 echo "wayland: a launch without a token made one, and the window came forward from another workspace"
 
 offers_png() { wl-paste --list-types 2>/dev/null | grep -qx 'image/png'; }

@@ -84,7 +84,7 @@ DESKTOP_STARTUP_ID="quibbet-e2e-launch_TIME0" "$app" >"$out/second-launch.log" 2
 [ "$status" -eq 0 ] || fail "a second launch ended with status $status (see $out/second-launch.log)"
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 wait_until 10 active || fail "the Quibbet window is not the active one after the second launch"
-[ "$(pgrep -c -f "^$app( |$)")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
+[ "$(running_here "$app")" -eq 1 ] || fail "more than one Quibbet runs after the second launch"
 told() { grep -q '_NET_STARTUP_INFO_BEGIN' "$out/root-events.log"; }
 wait_until 10 told || fail "the launcher was not told that the launch is over"
 echo "x11 window manager: the second launch handed over and ended; the Quibbet window is active"
