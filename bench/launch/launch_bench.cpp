@@ -108,24 +108,11 @@ Launch launch(ScreenReader& screen, const std::string& display, const std::strin
     const double start = now();
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("HOME", home.toLocal8Bit().constData(), 1);
-        setenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit().constData(), 1);
-        setenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toLocal8Bit().constData(), 1);
-        setenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toLocal8Bit().constData(), 1);
-        setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
-        setenv("TMPDIR", runtime.path().toLocal8Bit().constData(), 1);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        enterSession(display, home.toStdString(), runtime.path().toStdString());
         if (trace) {
             setenv("QUIBBET_STARTUP_TRACE", std::to_string(startNs).c_str(), 1);
-        } else {
-            unsetenv("QUIBBET_STARTUP_TRACE");
         }
         dup2(traceFd, STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
         execl(program.c_str(), program.c_str(), path.constData(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -120,23 +120,6 @@ struct Session {
     std::string probeFile;
 };
 
-void enterSession(const Session& s) {
-    setenv("DISPLAY", s.display.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("QUIBBET_STARTUP_TRACE");
-    setenv("HOME", s.home.toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", (s.home + QStringLiteral("/config")).toLocal8Bit().constData(), 1);
-    setenv("XDG_DATA_HOME", (s.home + QStringLiteral("/data")).toLocal8Bit().constData(), 1);
-    setenv("XDG_CACHE_HOME", (s.home + QStringLiteral("/cache")).toLocal8Bit().constData(), 1);
-    setenv("XDG_RUNTIME_DIR", s.runtime.toLocal8Bit().constData(), 1);
-    setenv("TMPDIR", s.runtime.toLocal8Bit().constData(), 1);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-}
-
 // Starts `arguments` in the session; with `input`, it is written to the
 // program's standard input. `probe` preloads the event-loop probe.
 pid_t start(const Session& s, const std::vector<std::string>& arguments,
@@ -147,7 +130,8 @@ pid_t start(const Session& s, const std::vector<std::string>& arguments,
     }
     const pid_t pid = fork();
     if (pid == 0) {
-        enterSession(s);
+        enterSession(s.display, s.home.toStdString(), s.runtime.toStdString());
+        dup2(STDOUT_FILENO, STDERR_FILENO); // both to /dev/null
         if (!probe.empty()) {
             setenv("LD_PRELOAD", probe.c_str(), 1);
             setenv("QUIBBET_EVENT_LOOP_PROBE", s.probeFile.c_str(), 1);

@@ -21,6 +21,12 @@ double now();
 long long monotonicNanoseconds();
 [[noreturn]] void fail(const std::string& why);
 
+// In a child between fork and exec: the environment of a desktop session of
+// the run's own on `display`, with its own home (config, data and cache
+// below it) and runtime folder, no D-Bus session and no startup trace; the
+// child's standard output goes to /dev/null.
+void enterSession(const std::string& display, const std::string& home, const std::string& runtime);
+
 // An Xvfb server on a free display, started for the run.
 class Xvfb {
 public:

@@ -34,8 +34,8 @@ struct Trace {
         const long long now = nowNanoseconds();
         // A launcher's reading lies in the past, and not by much.
         constexpr long long aMinute = 60'000'000'000LL;
-        origin = (end != value && *end == '\0' && given <= now && now - given < aMinute) ? given
-                                                                                         : now;
+        origin =
+            (end != value && *end == '\0' && given <= now && now - given < aMinute) ? given : now;
     }
 };
 
@@ -45,10 +45,6 @@ Trace& trace() {
 }
 
 } // namespace
-
-bool enabled() {
-    return trace().on;
-}
 
 void mark(const char* what) {
     Trace& t = trace();

@@ -9,7 +9,6 @@ namespace quibbet::StartupTrace {
 // process (as the launch benchmark does), times count from that reading, so
 // the first mark shows what loading the program took; set to anything else,
 // they count from the first mark. Without it a mark costs one branch.
-bool enabled();
 void mark(const char* what);
 // Marks `what` the first time only.
 void markOnce(const char* what);

@@ -84,6 +84,16 @@ protected:
         handOver.path = path;
         return handOver;
     }
+    // A helper process that serves one hand-over on `name`, once it listens
+    // (empty when it never does).
+    test::HelperProcess startServer() {
+        test::HelperProcess server =
+            test::startHelper({QStringLiteral("serve"), name, QStringLiteral("1")});
+        if (server && !test::waitForLine(*server, QStringLiteral("listening"))) {
+            server.reset();
+        }
+        return server;
+    }
     // The helper handing `path` over, blocked on the answer while this
     // process serves.
     test::HelperProcess startSender(const QString& path) {
@@ -133,10 +143,8 @@ TEST_F(SingleInstanceTest, ALaunchWithoutAFileHandsOverWhatItWasAskedFor) {
 }
 
 TEST_F(SingleInstanceTest, ThisProcessHandsItsFileToARunningHelper) {
-    test::HelperProcess server =
-        test::startHelper({QStringLiteral("serve"), name, QStringLiteral("1")});
+    test::HelperProcess server = startServer();
     ASSERT_TRUE(server);
-    ASSERT_TRUE(test::waitForLine(*server, QStringLiteral("listening")));
 
     EXPECT_EQ(SingleInstance::handOver(name, fileHandOver(image), 5000),
               SingleInstance::Outcome::accepted);
@@ -173,10 +181,8 @@ TEST_F(SingleInstanceTest, AStaleSocketIsReplacedAndTheNewProcessBecomesTheInsta
 // A killed instance leaves its socket and its lock; the lock names a process
 // that has gone, so the next launch takes both over.
 TEST_F(SingleInstanceTest, AKilledInstanceIsReplaced) {
-    test::HelperProcess killed =
-        test::startHelper({QStringLiteral("serve"), name, QStringLiteral("1")});
+    test::HelperProcess killed = startServer();
     ASSERT_TRUE(killed);
-    ASSERT_TRUE(test::waitForLine(*killed, QStringLiteral("listening")));
     killed->kill();
     ASSERT_TRUE(killed->waitForFinished(5000));
     ASSERT_TRUE(QFileInfo::exists(name));
@@ -190,10 +196,8 @@ TEST_F(SingleInstanceTest, AKilledInstanceIsReplaced) {
 }
 
 TEST_F(SingleInstanceTest, ALiveInstanceKeepsItsSocket) {
-    test::HelperProcess server =
-        test::startHelper({QStringLiteral("serve"), name, QStringLiteral("1")});
+    test::HelperProcess server = startServer();
     ASSERT_TRUE(server);
-    ASSERT_TRUE(test::waitForLine(*server, QStringLiteral("listening")));
 
     SingleInstance second(name);
     EXPECT_FALSE(second.listen());
@@ -218,10 +222,8 @@ TEST_F(SingleInstanceTest, AnInstanceThatStoppedListeningLeavesTheSocketToTheNex
 }
 
 TEST_F(SingleInstanceTest, ASecondListenerInTheSameFolderIsRefused) {
-    test::HelperProcess first =
-        test::startHelper({QStringLiteral("serve"), name, QStringLiteral("1")});
+    test::HelperProcess first = startServer();
     ASSERT_TRUE(first);
-    ASSERT_TRUE(test::waitForLine(*first, QStringLiteral("listening")));
     test::HelperProcess second =
         test::startHelper({QStringLiteral("serve"), name, QStringLiteral("1")});
     ASSERT_TRUE(second);
