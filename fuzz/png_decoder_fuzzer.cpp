@@ -12,6 +12,7 @@
 
 #include "fuzz_support.h"
 
+#include "rendering/picture_format.h"
 #include "rendering/png_decoder.h"
 #include "rendering/png_encoder.h"
 
@@ -43,8 +44,6 @@ void check(const QByteArray& bytes) {
     if (!ours) {
         return;
     }
-    QUIBBET_FUZZ_CHECK(ours->format() == QImage::Format_ARGB32_Premultiplied,
-                       describe(bytes, *ours));
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer, "png");
@@ -52,11 +51,16 @@ void check(const QByteArray& bytes) {
     QImage theirs = reader.read();
     QUIBBET_FUZZ_CHECK(!theirs.isNull(),
                        describe(bytes, *ours) + QStringLiteral(": ") + reader.errorString());
-    theirs.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // Held as the editor holds what Qt's reader gives it: the same format,
+    // so no alpha is lost or made up, and the same bytes in it.
+    PictureFormat::hold(theirs);
+    QUIBBET_FUZZ_CHECK(theirs.format() == ours->format(),
+                       describe(bytes, *ours) + QStringLiteral(": pixel format"));
     QUIBBET_FUZZ_CHECK(theirs.size() == ours->size(), describe(bytes, *ours));
+    const std::size_t rowBytes = std::size_t(theirs.width()) * std::size_t(theirs.depth() / 8);
     for (int y = 0; y < theirs.height(); ++y) {
         QUIBBET_FUZZ_CHECK(std::memcmp(theirs.constScanLine(y), ours->constScanLine(y),
-                                       std::size_t(theirs.width()) * 4) == 0,
+                                       rowBytes) == 0,
                            describe(bytes, *ours) + QStringLiteral(": row %1 differs").arg(y));
     }
     QUIBBET_FUZZ_CHECK(theirs.colorSpace() == ours->colorSpace() &&

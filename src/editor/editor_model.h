@@ -63,7 +63,7 @@ public:
     // --- Observed document state -------------------------------------------
 
     // The base image in its own pixel grid; a null image when none could be
-    // made. Held as QImage::Format_ARGB32_Premultiplied.
+    // made. Held as PictureFormat holds it: three bytes a pixel when opaque.
     const QImage& image() const { return image_; }
     // Canvas size in canvas pixels: the image, grown to enclose every annotation.
     QSizeF imageSize() const { return imageSize_; }

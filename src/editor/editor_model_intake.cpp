@@ -10,6 +10,7 @@
 #include "performance/performance_telemetry.h"
 #include "performance/startup_trace.h"
 #include "platform/local_paths.h"
+#include "rendering/picture_format.h"
 #include "rendering/png_decoder.h"
 
 #include <QDir>
@@ -105,15 +106,13 @@ QImage EditorModel::decodeImage(const QString& path) {
     }
     // A reader that cannot tell the size in advance (or whose header and
     // data disagree) was held to the allocation limit while decoding; the
-    // budget still applies before the 32-bit copy is made.
+    // budget still applies before the held copy is made.
     if (!RasterImageFormats::fitsPixelBudget(decoded.size())) {
         throw EditorError(EditorError::Kind::unsupportedImage);
     }
-    if (decoded.format() != QImage::Format_ARGB32_Premultiplied) {
-        decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
-        if (decoded.isNull()) {
-            throw EditorError(EditorError::Kind::decodeFailed);
-        }
+    PictureFormat::hold(decoded);
+    if (decoded.isNull()) {
+        throw EditorError(EditorError::Kind::decodeFailed);
     }
     return decoded;
 }

@@ -19,7 +19,7 @@ class StickerCatalog;
 
 // A document kept for editing again, as the editor opens it.
 struct StoredCanvas {
-    QImage image; // Format_ARGB32_Premultiplied
+    QImage image; // as PictureFormat holds it
     CanvasSnapshot canvas;
     std::optional<QString> sourceURL;
 };

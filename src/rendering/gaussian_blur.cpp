@@ -115,6 +115,21 @@ bool isPremultipliedOrOpaque32(QImage::Format format)
     }
 }
 
+// `region` of `image` in a 32-bit format the kernels read: premultiplied
+// when the image has alpha. A picture held three bytes a pixel is read in
+// place rather than copied first.
+QImage converted32(const QImage& image, const QRect& region)
+{
+    const QImage::Format format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() == QImage::Format_RGB888) {
+        const QImage view(image.constScanLine(region.y()) + std::ptrdiff_t(region.x()) * 3,
+                          region.width(), region.height(), image.bytesPerLine(), image.format());
+        return view.convertToFormat(format);
+    }
+    return image.copy(region).convertToFormat(format);
+}
+
 } // namespace
 
 int margin(double sigma)
@@ -130,9 +145,8 @@ QImage blurredRect(const QImage& image, const QRect& rect, double sigma)
     if (target.isEmpty())
         return {};
     if (!(sigma > 0) || !std::isfinite(sigma))
-        return isPremultipliedOrOpaque32(image.format())
-                   ? image.copy(target)
-                   : image.copy(target).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return isPremultipliedOrOpaque32(image.format()) ? image.copy(target)
+                                                         : converted32(image, target);
 
     const int m = margin(sigma);
     const QRect region = target.adjusted(-m, -m, m, m).intersected(image.rect());
@@ -142,7 +156,7 @@ QImage blurredRect(const QImage& image, const QRect& rect, double sigma)
     const QImage* source = &image;
     QPoint regionOrigin = region.topLeft();
     if (!isPremultipliedOrOpaque32(image.format())) {
-        converted = image.copy(region).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        converted = converted32(image, region);
         source = &converted;
         regionOrigin = {0, 0};
     }

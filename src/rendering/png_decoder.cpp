@@ -1,6 +1,7 @@
 #include "rendering/png_decoder.h"
 
 #include "rendering/bulk_memory.h"
+#include "rendering/picture_format.h"
 #include "rendering/png_decoder_colour_space.h"
 #include "rendering/png_decoder_pixels.h"
 #include "rendering/png_unfilter.h"
@@ -303,6 +304,29 @@ std::span<std::uint8_t> joinData(const Layout& layout, std::uint8_t* file) {
     return {joined, joinedBytes};
 }
 
+// Whether the file gives every pixel full alpha, as Qt's reader sees it:
+// no alpha channel, and no transparency chunk that takes any away.
+bool isOpaque(const Layout& layout) {
+    switch (layout.header.colour) {
+    case kRgb:
+        return layout.transparency.empty();
+    case kGrey:
+        return layout.transparency.empty();
+    case kPalette:
+        return std::all_of(layout.transparency.begin(), layout.transparency.end(),
+                           [](std::uint8_t alpha) { return alpha == 255; });
+    case kGreyAlpha:
+    case kRgba:
+        return false;
+    }
+    return false;
+}
+
+// 8-bit RGB rows are the pixels of a Format_RGB888 row as they stand.
+bool isPlainRgb(const Header& header) {
+    return header.colour == kRgb && header.depth == 8;
+}
+
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -322,11 +346,18 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     const Header& header = layout->header;
     const std::uint64_t width = header.width;
     const std::uint64_t height = header.height;
-    const std::uint64_t pictureBytes = width * height * 4;
     if (width * height > std::uint64_t(std::max<std::int64_t>(limits.maxPixels, 0)) ||
-        pictureBytes > std::uint64_t(std::max<std::int64_t>(limits.maxBytes, 0)) ||
         width * 4 > std::uint64_t(std::numeric_limits<int>::max()) ||
         height > std::uint64_t(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    // Pictures without alpha are held three bytes a pixel, as the editor
+    // holds every opaque picture.
+    const bool opaque = isOpaque(*layout);
+    const std::uint64_t pixelRowBytes =
+        opaque ? std::uint64_t(PictureFormat::rgb888BytesPerLine(qsizetype(width))) : width * 4;
+    const std::uint64_t pictureBytes = pixelRowBytes * height;
+    if (pictureBytes > std::uint64_t(std::max<std::int64_t>(limits.maxBytes, 0))) {
         return std::nullopt;
     }
     const std::uint64_t rowBytes = (width * std::uint64_t(header.bitsPerPixel) + 7) / 8;
@@ -336,10 +367,12 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     }
 
     // The filtered rows are inflated into the end of the picture's own
-    // memory and turned into pixels from the top: pixel row y ends at
-    // (y + 1) * 4 * width, never past the start of filtered row y + 1, so
-    // every row is read before it is overwritten. A filtered row of RGBA is
-    // one byte longer than a pixel row, hence max().
+    // memory and turned into pixels from the top. With pixel rows of P bytes
+    // and filtered rows of F, the filtered ones start at (P - F) * height
+    // when P > F, else at 0; either way pixel row y ends at (y + 1) * P,
+    // never past the start of filtered row y + 1, so every row is read
+    // before it is overwritten. A filtered row can be the longer one (RGB
+    // into three bytes a pixel, RGBA into four), hence max().
     const std::size_t slack = PngUnfilter::kRowSlack;
     const std::size_t total = std::size_t(std::max(pictureBytes, filteredBytes)) + slack;
     BulkMemory picture(total);
@@ -388,10 +421,23 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
         table = greyTable(header.depth, key);
     }
     const int channels = header.bitsPerPixel / header.depth;
+    // Opaque rows other than 8-bit RGB are made 32-bit first, then packed.
+    std::vector<std::uint32_t> wide(opaque && !isPlainRgb(header) ? std::size_t(width) : 0);
     auto toPixels = [&](const std::uint8_t* row, std::size_t y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(base + y * width * 4);
+        std::uint8_t* const pixels = base + y * pixelRowBytes;
+        if (opaque && isPlainRgb(header)) {
+            std::memcpy(pixels, row, std::size_t(width) * 3);
+            return;
+        }
+        auto* out = opaque ? wide.data() : reinterpret_cast<std::uint32_t*>(pixels);
+        const auto packed = [&] {
+            if (opaque) {
+                argbRowToRgb888(wide.data(), pixels, std::size_t(width));
+            }
+        };
         if (header.depth == 16) {
             wideRowToPremultipliedArgb(row, out, std::size_t(width), channels);
+            packed();
             return;
         }
         switch (header.colour) {
@@ -409,6 +455,7 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
             indexedRowToArgb(row, out, std::size_t(width), header.depth, table);
             break;
         }
+        packed();
     };
     for (std::size_t y = 0; y < height;) {
         const std::uint8_t* row = filtered + y * (rowLength + 1);
@@ -429,8 +476,9 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
         ++y;
     }
 
-    QImage image = std::move(picture).intoImage(int(width), int(height), qsizetype(width * 4),
-                                                QImage::Format_ARGB32_Premultiplied);
+    QImage image = std::move(picture).intoImage(
+        int(width), int(height), qsizetype(pixelRowBytes),
+        opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
         return std::nullopt;
     }

@@ -24,8 +24,10 @@ struct Limits {
 // image data is inflated in one call straight into the picture's memory and
 // the row filters are undone with vector code.
 //
-// The result is in Format_ARGB32_Premultiplied with exactly the pixels,
-// colour space and resolution Qt's own reader gives the same file. Anything
+// The result is in the format the editor holds the picture in (see
+// PictureFormat: Format_RGB888 when the file gives every pixel full alpha,
+// else Format_ARGB32_Premultiplied) with exactly the pixels, colour space
+// and resolution Qt's own reader gives the same file. Anything
 // else - another kind of PNG, a damaged or truncated file, a bad checksum, a
 // size beyond `limits` - gives nothing, and the caller reads the file with
 // QImageReader, which decides what such a file is worth. The file's bytes

@@ -123,4 +123,12 @@ void wideRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std
     }
 }
 
+void argbRowToRgb888(const std::uint32_t* row, std::uint8_t* out, std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x, out += 3) {
+        out[0] = std::uint8_t(row[x] >> 16);
+        out[1] = std::uint8_t(row[x] >> 8);
+        out[2] = std::uint8_t(row[x]);
+    }
+}
+
 } // namespace quibbet::PngDecoder

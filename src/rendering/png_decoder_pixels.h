@@ -8,7 +8,7 @@
 
 // Turning reconstructed rows of palette and grey PNGs into Qt's 32-bit
 // premultiplied pixels, exactly as Qt's reader and QImage's conversion to
-// Format_ARGB32_Premultiplied give them.
+// Format_ARGB32_Premultiplied give them, and opaque ones into RGB triples.
 namespace quibbet::PngDecoder {
 
 // The premultiplied colour of every sample value of at most 8 bits.
@@ -40,5 +40,8 @@ void greyAlphaRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out
 // every sample divided by 257 and rounded.
 void wideRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width,
                                 int channels);
+
+// Packs `width` opaque 32-bit pixels into RGB byte triples.
+void argbRowToRgb888(const std::uint32_t* row, std::uint8_t* out, std::size_t width);
 
 } // namespace quibbet::PngDecoder

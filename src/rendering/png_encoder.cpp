@@ -53,8 +53,14 @@ bool isOpaque(const QImage& image)
 
 // One row in PNG byte order: RGB, or RGBA with alpha taken out of the colours
 // the same way Qt does it, so every decoder agrees with our own readers.
-void packRow(const QRgb* line, int width, bool opaque, uchar* out)
+void packRow(const QImage& image, int y, bool opaque, uchar* out)
 {
+    const int width = image.width();
+    if (image.format() == QImage::Format_RGB888) {
+        std::memcpy(out, image.constScanLine(y), std::size_t(width) * 3);
+        return;
+    }
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     if (opaque) {
         for (int x = 0; x < width; ++x, out += 3) {
             out[0] = uchar(qRed(line[x]));
@@ -144,10 +150,8 @@ bool mostlyFlat(const QImage& image, bool opaque, std::size_t rowBytes)
     int flat = 0;
     for (int y = 0; y < image.height(); y += 8) {
         if (y > 0)
-            packRow(reinterpret_cast<const QRgb*>(image.constScanLine(y - 1)), image.width(),
-                    opaque, above.data());
-        packRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(), opaque,
-                row.data());
+            packRow(image, y - 1, opaque, above.data());
+        packRow(image, y, opaque, row.data());
         ++sampled;
         flat += isFlat(row.data(), above.data(), rowBytes, bpp);
     }
@@ -165,7 +169,7 @@ std::optional<QByteArray> encode(QImage image, const Settings& settings)
     if (image.isNull())
         return std::nullopt;
     if (image.format() != QImage::Format_ARGB32_Premultiplied &&
-        image.format() != QImage::Format_RGB32)
+        image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_RGB888)
         image = image.convertToFormat(image.hasAlphaChannel()
                                           ? QImage::Format_ARGB32_Premultiplied
                                           : QImage::Format_RGB32);
@@ -185,8 +189,8 @@ std::optional<QByteArray> encode(QImage image, const Settings& settings)
     // after its pixels were read and ends before the next row's pixels, so an
     // export needs no second buffer the size of its picture.
     const std::size_t filteredSize = (rowBytes + 1) * std::size_t(height);
-    const bool inPlace =
-        opaque && image.isDetached() && std::size_t(image.bytesPerLine()) >= rowBytes + 1;
+    const bool inPlace = opaque && image.depth() == 32 && image.isDetached() &&
+                         std::size_t(image.bytesPerLine()) >= rowBytes + 1;
     thread_local ScratchBuffer scratch;
     struct Finish {
         ScratchBuffer* taken;
@@ -202,7 +206,7 @@ std::optional<QByteArray> encode(QImage image, const Settings& settings)
     for (int y = 0; y < height; ++y) {
         const std::vector<uchar>& above = rows[y % 2];
         std::vector<uchar>& row = rows[(y + 1) % 2];
-        packRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, opaque, row.data());
+        packRow(image, y, opaque, row.data());
         uchar* out = filtered + (rowBytes + 1) * std::size_t(y);
         int type = 0;
         switch (settings.filter) {

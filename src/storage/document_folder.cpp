@@ -1,6 +1,7 @@
 #include "storage/document_folder.h"
 
 #include "platform/local_paths.h"
+#include "rendering/picture_format.h"
 #include "rendering/png_decoder.h"
 #include "rendering/png_encoder.h"
 #include "storage/document_format.h"
@@ -66,7 +67,7 @@ QImage readImage(const QString& path) {
     if (image.isNull() || !fitsBudget(image.size())) {
         damaged();
     }
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    PictureFormat::hold(image);
     if (image.isNull()) {
         damaged();
     }

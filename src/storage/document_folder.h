@@ -31,7 +31,7 @@ void writeDocument(const QString& folder, const EditableDocument& document,
 
 struct Loaded {
     EditableDocument document;
-    QImage image; // Format_ARGB32_Premultiplied
+    QImage image; // as PictureFormat holds it
     QString imageFileName;
 };
 

@@ -3,6 +3,7 @@
 #include "editor/editor_model.h"
 #include "editor/image_prefetch.h"
 #include "editor/raster_image_formats.h"
+#include "rendering/picture_format.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -115,7 +116,8 @@ TEST_F(EditorModelIntakeTest, OpeningReplacesTheDocumentWithoutAskingOnAPristine
     ASSERT_TRUE(test::openAndWait(model, file));
     EXPECT_TRUE(prompts->discardQuestions.empty());
     EXPECT_EQ(model.image().size(), QSize(64, 32));
-    EXPECT_EQ(model.image().format(), QImage::Format_ARGB32_Premultiplied);
+    // Opaque, so held three bytes a pixel.
+    EXPECT_EQ(model.image().format(), QImage::Format_RGB888);
     EXPECT_EQ(model.imageSize(), QSizeF(64, 32));
     EXPECT_EQ(model.sourceURL(), file);
     EXPECT_EQ(model.activeTool(), AnnotationTool::arrow);
@@ -189,12 +191,14 @@ TEST_F(EditorModelIntakeTest, PngsOpenWithTheReadersPixelsWhicheverDecoderTakesT
     for (const auto& c : cases) {
         const QString file = writeBytes(QStringLiteral("image.png"), c.bytes);
         ASSERT_TRUE(test::openAndWait(model, file)) << c.what;
-        const QImage expected =
-            QImageReader(file).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // What Qt's reader gives, held as the editor holds pictures.
+        QImage expected = QImageReader(file).read();
+        PictureFormat::hold(expected);
         ASSERT_EQ(model.image().size(), expected.size()) << c.what;
+        ASSERT_EQ(model.image().format(), expected.format()) << c.what;
         for (int y = 0; y < expected.height(); ++y) {
             EXPECT_EQ(0, std::memcmp(model.image().constScanLine(y), expected.constScanLine(y),
-                                     std::size_t(expected.width()) * 4))
+                                     std::size_t(expected.width()) * (expected.depth() / 8)))
                 << c.what << " row " << y;
         }
     }

@@ -1,4 +1,5 @@
 #include "rendering/png_decoder.h"
+#include "rendering/picture_format.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ QImage qtReads(const QByteArray& bytes) {
     buffer.setData(bytes);
     QImageReader reader(&buffer, "png");
     QImage image = reader.read();
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    PictureFormat::hold(image);
     return image;
 }
 
@@ -137,11 +138,13 @@ void expectSameAsQt(const QByteArray& bytes, const std::string& what) {
     const QImage theirs = qtReads(bytes);
     ASSERT_TRUE(ours.has_value()) << what;
     ASSERT_FALSE(theirs.isNull()) << what;
-    ASSERT_EQ(ours->format(), QImage::Format_ARGB32_Premultiplied) << what;
+    ASSERT_EQ(ours->format(), theirs.format()) << what;
     ASSERT_EQ(ours->size(), theirs.size()) << what;
+    const QImage oursWide = ours->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage theirsWide = theirs.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < theirs.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(ours->constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(theirs.constScanLine(y));
+        const auto* a = reinterpret_cast<const QRgb*>(oursWide.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(theirsWide.constScanLine(y));
         for (int x = 0; x < theirs.width(); ++x) {
             ASSERT_EQ(a[x], b[x]) << what << " at " << x << "," << y;
         }

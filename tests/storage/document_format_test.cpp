@@ -61,7 +61,8 @@ TEST(DocumentFormat, EveryKindAndStyleComesBackExactlyAndDrawsTheSame) {
         DocumentFolder::writeDocument(folder, document, imageName);
         const DocumentFolder::Loaded loaded = DocumentFolder::read(folder);
         EXPECT_TRUE(loaded.document == document);
-        EXPECT_EQ(loaded.image.format(), QImage::Format_ARGB32_Premultiplied);
+        // The sample is opaque: held three bytes a pixel.
+        EXPECT_EQ(loaded.image.format(), QImage::Format_RGB888);
         EXPECT_TRUE(test::samePixels(loaded.image, base));
         EXPECT_TRUE(test::samePixels(rendered(loaded.image, loaded.document.canvas),
                                      rendered(base, document.canvas)));
