@@ -73,6 +73,7 @@ AnnotationCanvasView::AnnotationCanvasView(EditorModel* model, Options options, 
     scaledImageTimer_.setSingleShot(true);
     scaledImageTimer_.setInterval(scaledImageRebuildDelayMilliseconds);
     connect(&scaledImageTimer_, &QTimer::timeout, this, &AnnotationCanvasView::rebuildScaledImage);
+    connect(&scaledImage_, &ScaledImageCache::ready, this, qOverload<>(&QWidget::update));
     connect(&stickerAnimationTimer_, &QTimer::timeout, this,
             &AnnotationCanvasView::stepStickerAnimations);
 

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <malloc.h>
 
 namespace quibbet {
 
@@ -197,17 +196,7 @@ void AnnotationCanvasView::rebuildScaledImage() {
     const double dpr = devicePixelRatioF();
     const QSize deviceSize(int(std::lround(target.width() * dpr)),
                            int(std::lround(target.height() * dpr)));
-    if (scaledImage_.find(image.cacheKey(), deviceSize)) {
-        return;
-    }
-    if (scaledImage_.build(image, image.cacheKey(), deviceSize)) {
-        update();
-    }
-    // The copy it replaced and, after an open, the buffers of the decode are
-    // free now. glibc keeps such memory in the heap (freeing a large picture
-    // raises the size from which it maps blocks of their own), so its free
-    // pages go back to the system here, once per image and size.
-    malloc_trim(0);
+    scaledImage_.request(image, image.cacheKey(), deviceSize);
 }
 
 void AnnotationCanvasView::drawBlurPatch(QPainter& painter, const Annotation& blur) {

@@ -3,6 +3,7 @@
 #include "document/enum_values.h"
 #include "editor/editor_model.h"
 #include "telemetry/telemetry_clock.h"
+#include "window/editor_window.h"
 #include "window/text_editing_actions.h"
 
 #include <QApplication>
@@ -76,7 +77,23 @@ bool ToolShortcutMonitor::handle(const QKeyEvent& event) {
     if (!editor_ || !editor_()) {
         return false;
     }
-    return handleTextShortcut(event) || handleToolShortcut(event, true);
+    return handleOpenCancel(event) || handleTextShortcut(event) ||
+           handleToolShortcut(event, true);
+}
+
+bool ToolShortcutMonitor::handleOpenCancel(const QKeyEvent& event) {
+    EditorModel* editor = editor_();
+    // Wherever the keyboard is in the editor's window (the note, a settings
+    // field, a tool button), Escape gives up an image being opened first;
+    // in a menu, a dialog or another window it keeps its own meaning there.
+    if (!editor || !editor->isOpeningImage() || event.key() != Qt::Key_Escape ||
+        (event.modifiers() & considered) != Qt::NoModifier ||
+        QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+        !qobject_cast<EditorWindow*>(QApplication::activeWindow())) {
+        return false;
+    }
+    editor->cancelImageOpen();
+    return true;
 }
 
 bool ToolShortcutMonitor::isTextShortcut(const QKeyEvent& event) {

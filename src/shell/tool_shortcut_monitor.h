@@ -13,7 +13,8 @@ class EditorModel;
 // Sees every key press of the application before any window does. Editing
 // shortcuts (Ctrl+C, X, V, A, Z, Shift+Ctrl+Z) go to a focused text field
 // or view; Alt+letter chooses the tool with that letter unless text is being
-// typed. Everything else passes on.
+// typed; Escape in the editor's window gives up an image being opened.
+// Everything else passes on.
 class ToolShortcutMonitor : public QObject {
     Q_OBJECT
 
@@ -37,6 +38,7 @@ private:
     std::function<double()> uptime_;
 
     static bool isTextShortcut(const QKeyEvent& event);
+    bool handleOpenCancel(const QKeyEvent& event);
     bool handleTextShortcut(const QKeyEvent& event);
     bool handleToolShortcut(const QKeyEvent& event, bool perform);
 };

@@ -11,6 +11,7 @@
 #include "window/help_dialogs.h"
 #include "window/quibbet_commands.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -23,11 +24,15 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <string_view>
 
 namespace quibbet {
 namespace {
@@ -485,6 +490,71 @@ TEST(QuibMenuBarIconTest, TheArrowFitsCentredInItsFrame) {
         EXPECT_LE(ink.height(), 16 * ratio + 1);
         EXPECT_NEAR(ink.center().x() + 0.5, image.width() / 2.0, 1.5 * ratio);
         EXPECT_NEAR(ink.center().y() + 0.5, image.height() / 2.0, 1.5 * ratio);
+    }
+}
+
+// An open whose worker waits in the editable-copy lookup until the test lets
+// it go: Escape gives it up from wherever the keyboard is in the window, but
+// not from a dialog over it.
+TEST(CommandsSlowOpenTest, EscapeAnywhereInTheWindowGivesUpASlowOpen) {
+    test::TestTelemetry telemetry;
+    const auto prompts = std::make_shared<test::FakePrompts>();
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString slowPath = files.filePath(QStringLiteral("slow.png"));
+    ASSERT_TRUE(picture.save(slowPath));
+
+    const struct {
+        const char* where;
+        bool cancels;
+    } cases[] = {{"field", true}, {"tool button", true}, {"dialog", false}};
+    for (const auto& c : cases) {
+        auto gate = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> released = gate->get_future().share();
+        EditorServices services = test::fakeServices(prompts, telemetry);
+        services.storedCanvasForFile = [released](const QString&) -> std::optional<StoredCanvas> {
+            released.wait();
+            return std::nullopt;
+        };
+        EditorModel model(std::move(services));
+        EditorWindow window{model};
+        ToolShortcutMonitor monitor{[&model] { return &model; }, [] { return 5.0; }};
+        monitor.install();
+        auto* field = new QLineEdit(window.view());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        bool released_ = false;
+        const auto letGo = qScopeGuard([&] {
+            if (!released_) {
+                gate->set_value();
+            }
+        });
+
+        ASSERT_TRUE(model.openImage(slowPath));
+        ASSERT_TRUE(model.isOpeningImage()) << c.where;
+        QWidget* target = field;
+        QDialog dialog(&window);
+        if (std::string_view(c.where) == "tool button") {
+            target = window.view()->findChildren<QAbstractButton*>().value(0);
+            ASSERT_NE(target, nullptr);
+        } else if (std::string_view(c.where) == "dialog") {
+            dialog.setModal(true);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            target = &dialog;
+        }
+        target->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : target,
+                        Qt::Key_Escape);
+        EXPECT_EQ(!model.isOpeningImage(), c.cancels) << c.where;
+        gate->set_value();
+        released_ = true;
+        model.settleImageOpens();
+        EXPECT_EQ(model.sourceURL().has_value(), !c.cancels) << c.where;
     }
 }
 
