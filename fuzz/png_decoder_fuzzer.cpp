@@ -139,7 +139,7 @@ QByteArray colourChunks(quint8 which, quint8 how, const QByteArray& nudge) {
 
 // Recipe: width and height (1 to 64), colour type and depth (2 or 6, or
 // with 0x80 any type the low bits give; with 0x40 a depth of 1, 2, 4 or 16
-// from bits 4 and 5, else 8), flags for an sRGB, pHYs, text, split image
+// from bits 4 and 5, else 8; with 0x08 interlaced), flags for an sRGB, pHYs, text, split image
 // data, a transparency chunk (0x20) and a palette (0x40, always for palette
 // images), the slip byte, two bytes of colour chunks (see colourChunks),
 // then the filtered rows, repeated or cut to the size the header claims,
@@ -159,8 +159,25 @@ QByteArray builtFrom(const QByteArray& recipe) {
     constexpr int depths[] = {1, 2, 4, 16};
     const int depth = byte(2) & 0x40 ? depths[(byte(2) >> 4) & 3] : 8;
     const qsizetype channels = colour == 6 ? 4 : colour == 2 ? 3 : colour == 4 ? 2 : 1;
-    const qsizetype rowBytes = (qsizetype(width) * channels * depth + 7) / 8;
-    qsizetype wanted = qsizetype(height) * (1 + rowBytes);
+    const bool interlaced = byte(2) & 0x08;
+    qsizetype wanted = 0;
+    if (interlaced) {
+        constexpr int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& pass : passes) {
+            const qsizetype across =
+                qsizetype(width) > pass[0] ? (qsizetype(width) - pass[0] + pass[2] - 1) / pass[2]
+                                           : 0;
+            const qsizetype down = qsizetype(height) > pass[1]
+                                       ? (qsizetype(height) - pass[1] + pass[3] - 1) / pass[3]
+                                       : 0;
+            if (across > 0 && down > 0) {
+                wanted += down * (1 + (across * channels * depth + 7) / 8);
+            }
+        }
+    } else {
+        wanted = qsizetype(height) * (1 + (qsizetype(width) * channels * depth + 7) / 8);
+    }
     if (flags & 0x10) {
         wanted += slip;
     }
@@ -174,7 +191,8 @@ QByteArray builtFrom(const QByteArray& recipe) {
     QByteArray header = bigEndian32(width) + bigEndian32(height);
     header += char(depth);
     header += char(colour);
-    header += QByteArray(3, '\0');
+    header += QByteArray(2, '\0');
+    header += char(interlaced ? 1 : 0);
     QByteArray file = fuzz::literalBytes("\x89PNG\r\n\x1a\n") + pngChunk("IHDR", header);
     if (flags & 0x01) {
         file += pngChunk("sRGB", QByteArray(1, '\0'));
@@ -292,6 +310,25 @@ std::vector<fuzz::Seed> seeds() {
                     {QStringLiteral("kind-%1-%2-%3").arg(type).arg(depthBits).arg(transparency),
                      recipe});
             }
+        }
+    }
+    // Interlaced recipes of every colour type, at 8 bits and at other
+    // depths, sizes where passes are empty and where they are full.
+    for (const quint8 type : {0x80, 0x82, 0x83, 0x84, 0x86}) {
+        for (const quint8 depthBits : {0x00, 0x40, 0x70}) {
+            QByteArray recipe;
+            recipe += char(type == 0x82 ? 0 : 4 + type % 8 * 5);
+            recipe += char(type == 0x82 ? 0 : 2 + type % 4 * 3);
+            recipe += char(type | depthBits | 0x08);
+            recipe += char(type == 0x83 ? 0x20 : 0x08);
+            recipe += char(0xb7);
+            recipe += char(0);
+            recipe += char(0);
+            for (int i = 0; i < 180; ++i) {
+                recipe += char(i % 23 == 0 ? (i / 23) % 5 : (i * 31 + type) % 256);
+            }
+            result.push_back(
+                {QStringLiteral("interlaced-%1-%2").arg(type).arg(depthBits), recipe});
         }
     }
     // Recipes with colour chunks: gamma alone, gamma with sRGB's points and

@@ -2,6 +2,7 @@
 
 #include "rendering/bulk_memory.h"
 #include "rendering/picture_format.h"
+#include "rendering/png_adam7.h"
 #include "rendering/png_decoder_colour_space.h"
 #include "rendering/png_decoder_pixels.h"
 #include "rendering/png_unfilter.h"
@@ -72,6 +73,7 @@ struct Header {
     int depth = 0;
     ColourType colour = kRgb;
     int bitsPerPixel = 0;
+    bool interlaced = false;
     // The distance the row filters look back, at least a byte.
     int filterBytes() const { return bitsPerPixel < 8 ? 1 : bitsPerPixel / 8; }
 };
@@ -98,8 +100,8 @@ std::optional<Header> readHeader(Bytes body) {
     header.height = bigEndian32(body.data() + 4);
     const std::uint8_t depth = body[8];
     const std::uint8_t colour = body[9];
-    const bool plain =
-        body[10] == 0 && body[11] == 0 && body[12] == 0; // deflate, adaptive, progressive
+    // Deflate, adaptive filtering, progressive or Adam7.
+    const bool plain = body[10] == 0 && body[11] == 0 && (body[12] == 0 || body[12] == 1);
     if (header.width == 0 || header.height == 0 || header.width > kMaxChunkLength ||
         header.height > kMaxChunkLength || !plain) {
         return std::nullopt;
@@ -131,6 +133,7 @@ std::optional<Header> readHeader(Bytes body) {
     header.depth = depth;
     header.colour = ColourType(colour);
     header.bitsPerPixel = channels * depth;
+    header.interlaced = body[12] == 1;
     return header;
 }
 
@@ -331,6 +334,210 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// Turns reconstructed rows into the picture's pixels: three bytes a pixel
+// for opaque files, premultiplied 32-bit words otherwise.
+class RowWriter {
+public:
+    RowWriter(const Layout& layout, bool opaque, std::uint64_t width)
+        : header_(layout.header), opaque_(opaque),
+          channels_(header_.bitsPerPixel / header_.depth),
+          wide_(opaque && !isPlainRgb(header_) ? std::size_t(width) : 0) {
+        if (header_.colour == kPalette) {
+            table_ = paletteTable(layout.palette, layout.transparency, header_.depth);
+        } else if (header_.colour == kGrey && header_.depth < 16) {
+            std::optional<std::uint32_t> key;
+            if (!layout.transparency.empty()) {
+                key = std::uint32_t(layout.transparency[0]) << 8 | layout.transparency[1];
+            }
+            table_ = greyTable(header_.depth, key);
+        }
+    }
+
+    int pixelBytes() const { return opaque_ ? 3 : 4; }
+
+    // Writes the `count` pixels of `row` to `pixels`.
+    void write(const std::uint8_t* row, std::uint8_t* pixels, std::size_t count) {
+        if (opaque_ && isPlainRgb(header_)) {
+            std::memcpy(pixels, row, count * 3);
+            return;
+        }
+        // Opaque rows of other kinds are made 32-bit first, then packed.
+        auto* out = opaque_ ? wide_.data() : reinterpret_cast<std::uint32_t*>(pixels);
+        if (header_.depth == 16) {
+            wideRowToPremultipliedArgb(row, out, count, channels_);
+        } else {
+            switch (header_.colour) {
+            case kRgb:
+                PngUnfilter::rowToPremultipliedArgb(row, out, count, 3);
+                break;
+            case kRgba:
+                PngUnfilter::rowToPremultipliedArgb(row, out, count, 4);
+                break;
+            case kGreyAlpha:
+                greyAlphaRowToPremultipliedArgb(row, out, count);
+                break;
+            case kGrey:
+            case kPalette:
+                indexedRowToArgb(row, out, count, header_.depth, table_);
+                break;
+            }
+        }
+        if (opaque_) {
+            argbRowToRgb888(wide_.data(), pixels, count);
+        }
+    }
+
+private:
+    const Header& header_;
+    bool opaque_;
+    int channels_;
+    ColourTable table_{};
+    std::vector<std::uint32_t> wide_;
+};
+
+bool inflate(const Layout& layout, std::uint8_t* fileBytes, std::uint8_t* out,
+             std::size_t bytes) {
+    const std::span<std::uint8_t> joined = joinData(layout, fileBytes);
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(
+        libdeflate_alloc_decompressor());
+    std::size_t produced = 0;
+    return inflater &&
+           libdeflate_zlib_decompress(inflater.get(), joined.data(), joined.size(), out, bytes,
+                                      &produced) == LIBDEFLATE_SUCCESS &&
+           produced == bytes;
+}
+
+// Three rows of `rowBytes` with the slack the filters need, the first (the
+// row above the first one) zeros.
+struct RowBuffers {
+    explicit RowBuffers(std::size_t rowBytes)
+        : memory(3 * (rowBytes + PngUnfilter::kRowSlack), 0), previous(memory.data()),
+          current(previous + rowBytes + PngUnfilter::kRowSlack),
+          next(current + rowBytes + PngUnfilter::kRowSlack) {}
+    std::vector<std::uint8_t> memory;
+    std::uint8_t* previous;
+    std::uint8_t* current;
+    std::uint8_t* next;
+};
+
+// Undoes the filters of `rows` rows of `rowBytes` from `filtered` and hands
+// each reconstructed row with its index to `done`. False for an unknown
+// filter type.
+template <typename Done>
+bool reconstructRows(const std::uint8_t* filtered, std::uint64_t rows, std::size_t rowBytes,
+                     int filterBytes, Done&& done) {
+    RowBuffers buffers(rowBytes);
+    for (std::uint64_t y = 0; y < rows;) {
+        const std::uint8_t* row = filtered + y * (rowBytes + 1);
+        // Both rows are read before either becomes pixels.
+        if (y + 1 < rows && PngUnfilter::reconstructPaethPair(row, buffers.previous,
+                                                              buffers.current, buffers.next,
+                                                              rowBytes, filterBytes)) {
+            done(buffers.current, y);
+            done(buffers.next, y + 1);
+            std::swap(buffers.previous, buffers.next);
+            y += 2;
+            continue;
+        }
+        if (!PngUnfilter::reconstructRow(row, buffers.previous, buffers.current, rowBytes,
+                                         filterBytes)) {
+            return false;
+        }
+        done(buffers.current, y);
+        std::swap(buffers.previous, buffers.current);
+        ++y;
+    }
+    return true;
+}
+
+// A progressive file: the filtered rows are inflated into the end of the
+// picture's own memory and turned into pixels from the top. With pixel rows
+// of P bytes and filtered rows of F, the filtered ones start at
+// (P - F) * height when P > F, else at 0; either way pixel row y ends at
+// (y + 1) * P, never past the start of filtered row y + 1, so every row is
+// read before it is overwritten. A filtered row can be the longer one (RGB
+// into three bytes a pixel, RGBA into four), hence max().
+BulkMemory progressivePixels(const Layout& layout, std::uint8_t* fileBytes, RowWriter& writer,
+                             std::uint64_t pixelRowBytes) {
+    const Header& header = layout.header;
+    const std::uint64_t rowBytes = (std::uint64_t(header.width) * header.bitsPerPixel + 7) / 8;
+    const std::uint64_t filteredBytes = std::uint64_t(header.height) * (rowBytes + 1);
+    const std::uint64_t pictureBytes = pixelRowBytes * header.height;
+    const std::size_t slack = PngUnfilter::kRowSlack;
+    const std::size_t total = std::size_t(std::max(pictureBytes, filteredBytes)) + slack;
+    BulkMemory picture(total);
+    if (!picture) {
+        return {};
+    }
+    std::uint8_t* base = picture.data();
+    std::uint8_t* filtered = base + (total - slack - filteredBytes);
+    std::memset(base + total - slack, 0, slack);
+    {
+        // The inflater writes the filtered rows front to back, faulting their
+        // pages in as it goes; meanwhile another thread faults in the back
+        // half of them, then the pixel rows above them, which come after.
+        const std::size_t frontHalf = std::size_t(filteredBytes) / 2;
+        const BulkMemoryPrefault prefault(
+            {filtered + frontHalf, std::size_t(filteredBytes) - frontHalf},
+            {base, std::size_t(filtered - base)});
+        if (!inflate(layout, fileBytes, filtered, std::size_t(filteredBytes))) {
+            return {};
+        }
+    }
+    const std::size_t width = header.width;
+    if (!reconstructRows(filtered, header.height, std::size_t(rowBytes), header.filterBytes(),
+                         [&](const std::uint8_t* row, std::uint64_t y) {
+                             writer.write(row, base + y * pixelRowBytes, width);
+                         })) {
+        return {};
+    }
+    return picture;
+}
+
+// An interlaced file: the passes cannot become pixels in place (each fills
+// every part of the picture), so they are inflated into memory of their
+// own, reconstructed pass by pass and their pixels put where they belong.
+BulkMemory interlacedPixels(const Layout& layout, std::uint8_t* fileBytes, RowWriter& writer,
+                            std::uint64_t pixelRowBytes, std::uint64_t filteredBytes) {
+    const Header& header = layout.header;
+    const std::size_t slack = PngUnfilter::kRowSlack;
+    BulkMemory filtered(std::size_t(filteredBytes) + slack);
+    BulkMemory picture(std::size_t(pixelRowBytes * header.height) + slack);
+    if (!filtered || !picture) {
+        return {};
+    }
+    std::memset(filtered.data() + filteredBytes, 0, slack);
+    {
+        const BulkMemoryPrefault prefault({picture.data(), picture.size()}, {nullptr, 0});
+        if (!inflate(layout, fileBytes, filtered.data(), std::size_t(filteredBytes))) {
+            return {};
+        }
+    }
+    const int pixelBytes = writer.pixelBytes();
+    std::vector<std::uint8_t> passRow(std::size_t(header.width) * 4 + slack);
+    const std::uint8_t* at = filtered.data();
+    for (const Adam7::Pass& pass : Adam7::kPasses) {
+        const std::uint64_t across = Adam7::columns(pass, header.width);
+        const std::uint64_t down = Adam7::rows(pass, header.height);
+        if (across == 0 || down == 0) {
+            continue;
+        }
+        const std::uint64_t rowBytes = (across * std::uint64_t(header.bitsPerPixel) + 7) / 8;
+        if (!reconstructRows(at, down, std::size_t(rowBytes), header.filterBytes(),
+                             [&](const std::uint8_t* row, std::uint64_t j) {
+                                 writer.write(row, passRow.data(), std::size_t(across));
+                                 Adam7::scatter(passRow.data(),
+                                                picture.data() +
+                                                    (pass.y0 + j * pass.dy) * pixelRowBytes,
+                                                across, pass, pixelBytes);
+                             })) {
+            return {};
+        }
+        at += down * (rowBytes + 1);
+    }
+    return picture;
+}
+
 std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& limits) {
     std::uint8_t* fileBytes = file.data();
     const Bytes bytes(fileBytes, file.size());
@@ -357,125 +564,24 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     const std::uint64_t pixelRowBytes =
         opaque ? std::uint64_t(PictureFormat::rgb888BytesPerLine(qsizetype(width))) : width * 4;
     const std::uint64_t pictureBytes = pixelRowBytes * height;
-    if (pictureBytes > std::uint64_t(std::max<std::int64_t>(limits.maxBytes, 0))) {
-        return std::nullopt;
-    }
-    const std::uint64_t rowBytes = (width * std::uint64_t(header.bitsPerPixel) + 7) / 8;
-    const std::uint64_t filteredBytes = height * (rowBytes + 1);
-    if (filteredBytes > layout->dataBytes * kMaxInflateRatio + 1024) {
+    const std::uint64_t filteredBytes =
+        header.interlaced ? Adam7::filteredBytes(width, height, header.bitsPerPixel)
+                          : height * ((width * std::uint64_t(header.bitsPerPixel) + 7) / 8 + 1);
+    // An interlaced file needs its filtered passes beside the picture.
+    const std::uint64_t working = header.interlaced ? pictureBytes + filteredBytes : pictureBytes;
+    if (working > std::uint64_t(std::max<std::int64_t>(limits.maxBytes, 0)) ||
+        filteredBytes > layout->dataBytes * kMaxInflateRatio + 1024) {
         return std::nullopt;
     }
 
-    // The filtered rows are inflated into the end of the picture's own
-    // memory and turned into pixels from the top. With pixel rows of P bytes
-    // and filtered rows of F, the filtered ones start at (P - F) * height
-    // when P > F, else at 0; either way pixel row y ends at (y + 1) * P,
-    // never past the start of filtered row y + 1, so every row is read
-    // before it is overwritten. A filtered row can be the longer one (RGB
-    // into three bytes a pixel, RGBA into four), hence max().
-    const std::size_t slack = PngUnfilter::kRowSlack;
-    const std::size_t total = std::size_t(std::max(pictureBytes, filteredBytes)) + slack;
-    BulkMemory picture(total);
+    RowWriter writer(*layout, opaque, width);
+    BulkMemory picture = header.interlaced
+                             ? interlacedPixels(*layout, fileBytes, writer, pixelRowBytes,
+                                                filteredBytes)
+                             : progressivePixels(*layout, fileBytes, writer, pixelRowBytes);
     if (!picture) {
         return std::nullopt;
     }
-    std::uint8_t* base = picture.data();
-    std::uint8_t* filtered = base + (total - slack - filteredBytes);
-    std::memset(base + total - slack, 0, slack);
-    // The inflater writes the filtered rows front to back, faulting their
-    // pages in as it goes; meanwhile another thread faults in the back half
-    // of them, then the pixel rows above them, which come after.
-    const std::size_t frontHalf = std::size_t(filteredBytes) / 2;
-    const BulkMemoryPrefault prefault(
-        {filtered + frontHalf, std::size_t(filteredBytes) - frontHalf},
-        {base, std::size_t(filtered - base)});
-
-    {
-        const std::span<std::uint8_t> joined = joinData(*layout, fileBytes);
-        const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(
-            libdeflate_alloc_decompressor());
-        std::size_t produced = 0;
-        if (!inflater ||
-            libdeflate_zlib_decompress(inflater.get(), joined.data(), joined.size(), filtered,
-                                       std::size_t(filteredBytes),
-                                       &produced) != LIBDEFLATE_SUCCESS ||
-            produced != filteredBytes) {
-            return std::nullopt;
-        }
-    }
-
-    const std::size_t rowLength = std::size_t(rowBytes);
-    const int filterBytes = header.filterBytes();
-    std::vector<std::uint8_t> rows(3 * (rowLength + slack), 0);
-    std::uint8_t* previous = rows.data();
-    std::uint8_t* current = previous + rowLength + slack;
-    std::uint8_t* next = current + rowLength + slack;
-    ColourTable table{};
-    if (header.colour == kPalette) {
-        table = paletteTable(layout->palette, layout->transparency, header.depth);
-    } else if (header.colour == kGrey && header.depth < 16) {
-        std::optional<std::uint32_t> key;
-        if (!layout->transparency.empty()) {
-            key = std::uint32_t(layout->transparency[0]) << 8 | layout->transparency[1];
-        }
-        table = greyTable(header.depth, key);
-    }
-    const int channels = header.bitsPerPixel / header.depth;
-    // Opaque rows other than 8-bit RGB are made 32-bit first, then packed.
-    std::vector<std::uint32_t> wide(opaque && !isPlainRgb(header) ? std::size_t(width) : 0);
-    auto toPixels = [&](const std::uint8_t* row, std::size_t y) {
-        std::uint8_t* const pixels = base + y * pixelRowBytes;
-        if (opaque && isPlainRgb(header)) {
-            std::memcpy(pixels, row, std::size_t(width) * 3);
-            return;
-        }
-        auto* out = opaque ? wide.data() : reinterpret_cast<std::uint32_t*>(pixels);
-        const auto packed = [&] {
-            if (opaque) {
-                argbRowToRgb888(wide.data(), pixels, std::size_t(width));
-            }
-        };
-        if (header.depth == 16) {
-            wideRowToPremultipliedArgb(row, out, std::size_t(width), channels);
-            packed();
-            return;
-        }
-        switch (header.colour) {
-        case kRgb:
-            PngUnfilter::rowToPremultipliedArgb(row, out, std::size_t(width), 3);
-            break;
-        case kRgba:
-            PngUnfilter::rowToPremultipliedArgb(row, out, std::size_t(width), 4);
-            break;
-        case kGreyAlpha:
-            greyAlphaRowToPremultipliedArgb(row, out, std::size_t(width));
-            break;
-        case kGrey:
-        case kPalette:
-            indexedRowToArgb(row, out, std::size_t(width), header.depth, table);
-            break;
-        }
-        packed();
-    };
-    for (std::size_t y = 0; y < height;) {
-        const std::uint8_t* row = filtered + y * (rowLength + 1);
-        // Both rows are read before either becomes pixels.
-        if (y + 1 < height && PngUnfilter::reconstructPaethPair(row, previous, current, next,
-                                                                rowLength, filterBytes)) {
-            toPixels(current, y);
-            toPixels(next, y + 1);
-            std::swap(previous, next);
-            y += 2;
-            continue;
-        }
-        if (!PngUnfilter::reconstructRow(row, previous, current, rowLength, filterBytes)) {
-            return std::nullopt;
-        }
-        toPixels(current, y);
-        std::swap(previous, current);
-        ++y;
-    }
-
     QImage image = std::move(picture).intoImage(
         int(width), int(height), qsizetype(pixelRowBytes),
         opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32_Premultiplied);

@@ -17,12 +17,12 @@ struct Limits {
 
 // A fast reader for the PNGs screenshot and image tools write: RGB and RGBA
 // of 8 or 16 bits, grey of any depth, grey with alpha, palettes of any
-// depth; not interlaced, with no orientation and no transparency key for
-// RGB or 16-bit grey. Colour chunks (sRGB, gamma, chromaticities, an ICC
-// profile) give the picture the colour space Qt's reader would; the pixels
-// stay as stored. The joined
-// image data is inflated in one call straight into the picture's memory and
-// the row filters are undone with vector code.
+// depth; progressive or interlaced, with no orientation and no transparency
+// key for RGB or 16-bit grey. Colour chunks (sRGB, gamma, chromaticities, an
+// ICC profile) give the picture the colour space Qt's reader would; the
+// pixels stay as stored. The joined image data is inflated in one call
+// (straight into the picture's memory for a progressive file) and the row
+// filters are undone with vector code.
 //
 // The result is in the format the editor holds the picture in (see
 // PictureFormat: Format_RGB888 when the file gives every pixel full alpha,

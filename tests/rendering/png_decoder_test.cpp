@@ -118,6 +118,35 @@ Png makePng(int width, int height, int colour, int depth, const std::function<in
     return png;
 }
 
+// The same as an interlaced (Adam7) file: each of the seven passes random
+// samples of its own, its rows filtered as `filterOf` says.
+Png makeInterlacedPng(int width, int height, int colour, int depth,
+                      const std::function<int(int)>& filterOf, unsigned seed) {
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    constexpr Pass passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    const int channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const int bits = channels * depth;
+    const int step = std::max(1, bits / 8);
+    QByteArray data;
+    for (const Pass& pass : passes) {
+        const int across = width > pass.x0 ? (width - pass.x0 + pass.dx - 1) / pass.dx : 0;
+        const int down = height > pass.y0 ? (height - pass.y0 + pass.dy - 1) / pass.dy : 0;
+        if (across == 0 || down == 0) {
+            continue;
+        }
+        const int rowBytes = (across * bits + 7) / 8;
+        const auto raw = samples(rowBytes / step, down, step, seed++);
+        data += filtered(raw, rowBytes / step, down, step, filterOf);
+    }
+    Png png;
+    png.ihdr = header(quint32(width), quint32(height), depth, colour, 1);
+    png.stream = zlib(data);
+    return png;
+}
+
 QByteArray randomBytes(int count, unsigned seed) {
     const auto bytes = samples(count, 1, 1, seed);
     return {reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())};
@@ -289,6 +318,40 @@ TEST(PngDecoder, SixteenBitSamplesReduceAsQtReducesThem) {
     expectSameAsQt(edges.bytes(), "16-bit alphas at the ends");
 }
 
+TEST(PngDecoder, InterlacedFilesGiveQtsPixels) {
+    // Sizes where passes are empty (1 x 1 has only the first), end inside
+    // their step or fill it; every kind of sample, palettes with and without
+    // alphas, and Paeth rows in runs inside a pass.
+    const std::function<int(int)> mixed = [](int y) { return (y * 3 + 1) % 5; };
+    const std::function<int(int)> paeth = [](int y) { return y % 3 == 2 ? 1 : 4; };
+    const struct {
+        int colour;
+        int depth;
+    } kinds[] = {{2, 8}, {6, 8}, {0, 1}, {0, 4}, {0, 8}, {4, 8}, {3, 2}, {3, 8}, {2, 16}, {6, 16}};
+    const QSize sizes[] = {{1, 1}, {2, 3}, {5, 5}, {8, 8}, {9, 17}, {33, 10}};
+    unsigned seed = 500;
+    for (const auto& kind : kinds) {
+        for (const QSize size : sizes) {
+            for (const auto& filterOf : {mixed, paeth}) {
+                Png png = makeInterlacedPng(size.width(), size.height(), kind.colour, kind.depth,
+                                            filterOf, seed += 7);
+                if (kind.colour == 3) {
+                    png.beforeData = pngChunk("PLTE", randomBytes(3 * (1 << kind.depth), seed));
+                    if (seed % 2 == 0) {
+                        png.beforeData += pngChunk("tRNS", randomBytes(2, seed + 1));
+                    }
+                }
+                png.pieceSize = seed % 3 == 0 ? 5 : 0;
+                expectSameAsQt(png.bytes(), "interlaced colour type " +
+                                                std::to_string(kind.colour) + " depth " +
+                                                std::to_string(kind.depth) + " " +
+                                                std::to_string(size.width()) + " x " +
+                                                std::to_string(size.height()));
+            }
+        }
+    }
+}
+
 TEST(PngDecoder, ReadsWhatQtWritesWithItsOwnFilterChoices) {
     std::mt19937 random(3);
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
@@ -428,7 +491,9 @@ TEST(PngDecoder, LeavesEveryOtherFileToQtsReader) {
         {"16 bits", with([](Png& p) { p.ihdr = header(5, 3, 16, 6); })},
         {"palette without its palette", with([](Png& p) { p.ihdr = header(5, 3, 8, 3); })},
         {"grey with the data of RGBA", with([](Png& p) { p.ihdr = header(5, 3, 8, 0); })},
-        {"interlaced", with([](Png& p) { p.ihdr = header(5, 3, 8, 6, 1); })},
+        {"interlaced with the data of a progressive file",
+         with([](Png& p) { p.ihdr = header(5, 3, 8, 6, 1); })},
+        {"unknown interlace method", with([](Png& p) { p.ihdr = header(5, 3, 8, 6, 2); })},
         {"zero width", with([](Png& p) { p.ihdr = header(0, 3); })},
         {"unknown compression", with([](Png& p) { p.ihdr[10] = 1; })},
         {"short IHDR", with([](Png& p) { p.ihdr.chop(1); })},
