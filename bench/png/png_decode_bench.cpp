@@ -1,12 +1,12 @@
 // Opening PNGs of each kind the fast decoder takes, beside Qt's reader
-// followed by the conversion the editor's model makes (what opening cost
-// before the decoder): 5120 x 2880 photo-like pictures, an 8000 x 5000 one
-// with the chunks ImageMagick writes (gamma and chromaticities, as many image
-// tools add), and an interlaced one, which the decoder leaves to Qt's reader
-// (its "ours" is that fallback, as the editor opens it).
+// followed by the conversion to the format the editor's model holds (what
+// opening cost before the decoder): 5120 x 2880 photo-like pictures, an
+// 8000 x 5000 one with the chunks ImageMagick writes (gamma and
+// chromaticities, as many image tools add), and an interlaced one.
 //
 // Run with --benchmark_repetitions=5 for the spread over rounds.
 
+#include "rendering/picture_format.h"
 #include "rendering/png_decoder.h"
 
 #include "bench_images.h"
@@ -224,7 +224,7 @@ void ours(benchmark::State& state) {
             QImageReader reader(&file);
             reader.setAllocationLimit(0);
             QImage read = reader.read();
-            read.convertTo(QImage::Format_ARGB32_Premultiplied);
+            PictureFormat::hold(read);
             benchmark::DoNotOptimize(read.constBits());
             continue;
         }
@@ -241,7 +241,7 @@ void qtReader(benchmark::State& state) {
         QImageReader reader(path);
         reader.setAllocationLimit(0);
         QImage image = reader.read();
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        PictureFormat::hold(image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

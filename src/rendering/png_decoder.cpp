@@ -341,7 +341,7 @@ public:
     RowWriter(const Layout& layout, bool opaque, std::uint64_t width)
         : header_(layout.header), opaque_(opaque),
           channels_(header_.bitsPerPixel / header_.depth),
-          wide_(opaque && !isPlainRgb(header_) ? std::size_t(width) : 0) {
+          wide_(opaque ? std::size_t(width) : 0) {
         if (header_.colour == kPalette) {
             table_ = paletteTable(layout.palette, layout.transparency, header_.depth);
         } else if (header_.colour == kGrey && header_.depth < 16) {
@@ -359,6 +359,11 @@ public:
     void write(const std::uint8_t* row, std::uint8_t* pixels, std::size_t count) {
         if (opaque_ && isPlainRgb(header_)) {
             std::memcpy(pixels, row, count * 3);
+            return;
+        }
+        if (opaque_ && header_.depth == 8 &&
+            (header_.colour == kGrey || header_.colour == kPalette)) {
+            indexedRowToRgb888(row, pixels, count, table_);
             return;
         }
         // Opaque rows of other kinds are made 32-bit first, then packed.

@@ -123,6 +123,16 @@ void wideRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std
     }
 }
 
+void indexedRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
+                        const ColourTable& table) {
+    for (std::size_t x = 0; x < width; ++x, out += 3) {
+        const std::uint32_t c = table[row[x]];
+        out[0] = std::uint8_t(c >> 16);
+        out[1] = std::uint8_t(c >> 8);
+        out[2] = std::uint8_t(c);
+    }
+}
+
 void argbRowToRgb888(const std::uint32_t* row, std::uint8_t* out, std::size_t width) {
     for (std::size_t x = 0; x < width; ++x, out += 3) {
         out[0] = std::uint8_t(row[x] >> 16);

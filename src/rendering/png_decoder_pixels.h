@@ -41,6 +41,11 @@ void greyAlphaRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out
 void wideRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width,
                                 int channels);
 
+// Writes `width` pixels of a row of 8-bit samples through `table`, whose
+// colours are opaque, as RGB byte triples.
+void indexedRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
+                        const ColourTable& table);
+
 // Packs `width` opaque 32-bit pixels into RGB byte triples.
 void argbRowToRgb888(const std::uint32_t* row, std::uint8_t* out, std::size_t width);
 
