@@ -9,6 +9,7 @@
 
 #include "editor/editor_model.h"
 #include "performance/performance_telemetry.h"
+#include "rendering/picture_format.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -61,7 +62,9 @@ QString describe(const QString& name, const QByteArray& bytes) {
 void checkOpened(const QString& name, const QByteArray& bytes) {
     const QImage& image = model->image();
     const QString about = describe(name, bytes);
-    QUIBBET_FUZZ_CHECK(!image.isNull() && image.format() == QImage::Format_ARGB32_Premultiplied,
+    // Held as the editor holds every picture: three bytes a pixel when
+    // opaque, premultiplied 32-bit otherwise.
+    QUIBBET_FUZZ_CHECK(!image.isNull() && image.format() == PictureFormat::heldFormat(image),
                        about);
     QUIBBET_FUZZ_CHECK(
         qint64(image.width()) * image.height() <= pixelBudget,
