@@ -105,7 +105,7 @@ ScreenReader::~ScreenReader() {
     XCloseDisplay(display_);
 }
 
-ScreenReader::Counts ScreenReader::read(QRgb key) {
+ScreenReader::Counts ScreenReader::read(QRgb key, int tolerance) {
     Display* display_ = x_->display;
     XImage* image_ = x_->image;
     XShmGetImage(display_, DefaultRootWindow(display_), image_, 0, 0, AllPlanes);
@@ -115,13 +115,22 @@ ScreenReader::Counts ScreenReader::read(QRgb key) {
                                                            std::size_t(y) * image_->bytes_per_line);
         for (int x = 0; x < screenWidth; x += 2) {
             const quint32 pixel = row[x] & 0xffffff;
-            counts.key += pixel == (key & 0xffffff);
+            counts.key += std::abs(int(qRed(pixel)) - qRed(key)) <= tolerance &&
+                          std::abs(int(qGreen(pixel)) - qGreen(key)) <= tolerance &&
+                          std::abs(int(qBlue(pixel)) - qBlue(key)) <= tolerance;
             counts.lit += pixel != 0;
         }
     }
     counts.key *= 4;
     counts.lit *= 4;
     return counts;
+}
+
+QImage ScreenReader::lastScreen() const {
+    const XImage* image = x_->image;
+    return QImage(reinterpret_cast<const uchar*>(image->data), screenWidth, screenHeight,
+                  image->bytes_per_line, QImage::Format_RGB32)
+        .copy();
 }
 
 void enterSession(const std::string& display, const std::string& home, const std::string& runtime) {
