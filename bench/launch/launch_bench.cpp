@@ -66,7 +66,7 @@ constexpr double giveUpSeconds = 15;
 // each of its plug-ins what it does, Krita builds its resource database).
 constexpr double warmUpGiveUpSeconds = 90;
 // The view is whole once the key covers this share of what it covers at the
-// memory reading.
+// memory reading (watched every 10 ms).
 constexpr double wholeShare = 0.9;
 
 // The test picture: a 5K screenshot of windows whose content panels and
@@ -160,10 +160,10 @@ Launch launch(ScreenReader& screen, const std::string& display, const Contender&
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (result.pictureMs >= 0) {
-        // Still watching the screen (less often) while the view completes.
+        // Still watching the screen, less often, while the view completes.
         const double until = start + result.pictureMs / 1000 + memoryAfterSeconds;
         while (now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
             keyOverTime.emplace_back((now() - start) * 1000,
                                      screen.read(keyColour, keyTolerance).key);
         }
@@ -207,8 +207,7 @@ Spread spreadOf(std::vector<double> values) {
     return {median, values.front(), values.back()};
 }
 
-template <typename Field>
-Spread spreadOf(const std::vector<Launch>& launches, Field field) {
+template <typename Field> Spread spreadOf(const std::vector<Launch>& launches, Field field) {
     std::vector<double> values;
     for (const Launch& l : launches) {
         values.push_back(l.pictureMs < 0 ? -1.0 : field(l));
@@ -233,23 +232,20 @@ void printFigures(const std::vector<Contender>& all) {
             std::printf("%-18s %s\n", c.program.name.c_str(), c.absent.c_str());
             continue;
         }
-        const Spread memory = spreadOf(c.launches, [](const Launch& l) {
-            return l.memory.residentMB;
-        });
+        const Spread memory =
+            spreadOf(c.launches, [](const Launch& l) { return l.memory.residentMB; });
         int processes = 0;
         int shown = 0;
         for (const Launch& l : c.launches) {
             processes = std::max(processes, l.memory.processes);
             shown += l.pictureMs >= 0;
         }
-        std::printf("%-18s %-32s %-32s %s, %d\n", c.program.name.c_str(),
-                    describe(spreadOf(c.launches, [](const Launch& l) { return l.pictureMs; }),
-                             "ms")
-                        .c_str(),
-                    describe(spreadOf(c.launches, [](const Launch& l) { return l.wholeMs; }),
-                             "ms")
-                        .c_str(),
-                    describe(memory, "MB").c_str(), processes);
+        std::printf(
+            "%-18s %-32s %-32s %s, %d\n", c.program.name.c_str(),
+            describe(spreadOf(c.launches, [](const Launch& l) { return l.pictureMs; }), "ms")
+                .c_str(),
+            describe(spreadOf(c.launches, [](const Launch& l) { return l.wholeMs; }), "ms").c_str(),
+            describe(memory, "MB").c_str(), processes);
         if (shown < int(c.launches.size())) {
             std::printf("%-18s   (no picture within %.0f s in %d of %zu rounds)\n", "",
                         giveUpSeconds, int(c.launches.size()) - shown, c.launches.size());
@@ -316,7 +312,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Contender> all;
     all.push_back({{"Quibbet", "quibbet", "", {quibbet}, {}, nullptr}, {}, true, {}, {}});
-    all.push_back({{"QLabel reference", "reference", "", {reference}, {}, nullptr}, {}, false, {}, {}});
+    all.push_back(
+        {{"QLabel reference", "reference", "", {reference}, {}, nullptr}, {}, false, {}, {}});
     for (LaunchProgram& peer : peerEditors(peers)) {
         all.push_back({std::move(peer), {}, false, {}, {}});
     }
@@ -324,8 +321,7 @@ int main(int argc, char** argv) {
         c.home = folder.filePath(QString::fromStdString("home-" + c.program.key));
         QDir().mkpath(c.home);
         if (!c.program.package.empty() && !ensureInstalled(c.program)) {
-            c.absent = "not measured: the package " + c.program.package +
-                       " could not be installed";
+            c.absent = "not measured: the package " + c.program.package + " could not be installed";
         } else if (c.program.prepareHome) {
             c.program.prepareHome(c.home.toStdString());
         }
@@ -343,7 +339,8 @@ int main(int argc, char** argv) {
                 fail(c.program.name + " never showed the picture");
             }
             char why[128];
-            std::snprintf(why, sizeof why, "not measured: no picture within %.0f s at its first launch",
+            std::snprintf(why, sizeof why,
+                          "not measured: no picture within %.0f s at its first launch",
                           warmUpGiveUpSeconds);
             c.absent = why;
         }
@@ -365,13 +362,12 @@ int main(int argc, char** argv) {
             if (!c.absent.empty()) {
                 continue;
             }
-            const QString shots =
-                screenshots.isEmpty()
-                    ? QString()
-                    : QDir(screenshots).filePath(
-                          QString::fromStdString(c.program.key + "-" + std::to_string(round)));
-            c.launches.push_back(
-                launch(screen, xvfb.display(), c, picture, giveUpSeconds, shots));
+            const QString shots = screenshots.isEmpty()
+                                      ? QString()
+                                      : QDir(screenshots)
+                                            .filePath(QString::fromStdString(
+                                                c.program.key + "-" + std::to_string(round)));
+            c.launches.push_back(launch(screen, xvfb.display(), c, picture, giveUpSeconds, shots));
             const Launch& l = c.launches.back();
             if (l.pictureMs < 0 && c.program.package.empty()) {
                 fail(c.program.name + " never showed the picture");

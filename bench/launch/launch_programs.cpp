@@ -30,8 +30,9 @@ void prepareGimp(const std::string& home) {
     writeFile(std::filesystem::path(home) / "config/GIMP/2.10/gimprc", "(check-updates no)\n");
 }
 
-// Drawing asks whether to open its manual when the last version it ran as is
-// not its own. Its settings go to a key file under the home (GSettings'
+// Drawing asks whether to open its manual (or its news) when the last version
+// it ran as differs from its own in the major or minor number: Debian 12 has
+// 1.0.2. Its settings go to a key file under the home (GSettings'
 // keyfile back end) rather than to dconf, which writes through a session bus.
 void prepareDrawing(const std::string& home) {
     writeFile(std::filesystem::path(home) / "config/glib-2.0/settings/keyfile",
@@ -42,7 +43,11 @@ std::vector<LaunchProgram> allPeers() {
     return {
         {"GIMP", "gimp", "gimp", {"gimp", "--no-splash"}, {}, prepareGimp},
         {"KolourPaint", "kolourpaint", "kolourpaint", {"kolourpaint"}, {}, nullptr},
-        {"Drawing", "drawing", "drawing", {"drawing"}, {{"GSETTINGS_BACKEND", "keyfile"}},
+        {"Drawing",
+         "drawing",
+         "drawing",
+         {"drawing"},
+         {{"GSETTINGS_BACKEND", "keyfile"}},
          prepareDrawing},
         {"Krita", "krita", "krita", {"krita", "--nosplash"}, {}, nullptr},
     };

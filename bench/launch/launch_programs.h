@@ -10,9 +10,9 @@
 namespace quibbet::bench {
 
 struct LaunchProgram {
-    std::string name;    // as printed
-    std::string key;     // as named to --peers
-    std::string package; // the Debian package that brings it; empty for ours
+    std::string name;                 // as printed
+    std::string key;                  // as named to --peers
+    std::string package;              // the Debian package that brings it; empty for ours
     std::vector<std::string> command; // the program and its options; the picture follows
     // Set in its session on top of the benchmark's own.
     std::vector<std::pair<std::string, std::string>> environment;

@@ -41,8 +41,7 @@ std::map<pid_t, Parentage> allProcesses() {
         }
         char state = 0;
         Parentage p;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d %d", &state, &p.parent, &p.group) ==
-            3) {
+        if (std::sscanf(line.c_str() + close + 1, " %c %d %d", &state, &p.parent, &p.group) == 3) {
             processes[pid_t(std::atoi(name.c_str()))] = p;
         }
     }

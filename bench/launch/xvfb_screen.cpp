@@ -110,14 +110,18 @@ ScreenReader::Counts ScreenReader::read(QRgb key, int tolerance) {
     XImage* image_ = x_->image;
     XShmGetImage(display_, DefaultRootWindow(display_), image_, 0, 0, AllPlanes);
     Counts counts;
+    const int keyRed = qRed(key);
+    const int keyGreen = qGreen(key);
+    const int keyBlue = qBlue(key);
     for (int y = 0; y < screenHeight; y += 2) {
         const auto* row = reinterpret_cast<const quint32*>(image_->data +
                                                            std::size_t(y) * image_->bytes_per_line);
         for (int x = 0; x < screenWidth; x += 2) {
             const quint32 pixel = row[x] & 0xffffff;
-            counts.key += std::abs(int(qRed(pixel)) - qRed(key)) <= tolerance &&
-                          std::abs(int(qGreen(pixel)) - qGreen(key)) <= tolerance &&
-                          std::abs(int(qBlue(pixel)) - qBlue(key)) <= tolerance;
+            // No early exit, so that the loop stays branch-free.
+            counts.key += int(std::abs(qRed(pixel) - keyRed) <= tolerance) &
+                          int(std::abs(qGreen(pixel) - keyGreen) <= tolerance) &
+                          int(std::abs(qBlue(pixel) - keyBlue) <= tolerance);
             counts.lit += pixel != 0;
         }
     }
