@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -279,6 +280,14 @@ void printFigures(const std::vector<Contender>& all) {
     }
 }
 
+// The machine's load average over 1, 5 and 15 minutes, as /proc has it.
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -304,6 +313,7 @@ int main(int argc, char** argv) {
         }
     }
     const double began = now();
+    const std::string loadBefore = loadAverage();
     QTemporaryDir folder;
     const QString picture = writePicture(folder.path());
     if (argc == 3 && std::string(argv[1]) == "--write-picture") {
@@ -389,6 +399,7 @@ int main(int argc, char** argv) {
             std::printf("  %s\n", line.c_str() + std::strlen("quibbet-startup "));
         }
     }
-    std::printf("(the run took %.0f s)\n", now() - began);
+    std::printf("(the run took %.0f s; load average %s at its start, %s at its end)\n",
+                now() - began, loadBefore.c_str(), loadAverage().c_str());
     return 0;
 }
