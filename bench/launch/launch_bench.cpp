@@ -142,6 +142,7 @@ Launch launch(ScreenReader& screen, const std::string& display, const Contender&
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    setpgid(pid, pid); // as the child does, whichever runs first
     Launch result;
     std::vector<std::pair<double, long>> keyOverTime;
     while (now() - start < giveUp) {
