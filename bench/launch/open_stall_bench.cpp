@@ -52,7 +52,8 @@ namespace {
 using namespace quibbet;
 using namespace quibbet::bench;
 
-// Pixels of the key colour that count as the picture shown (as bench_launch).
+// Pixels of the key colour that count as the picture shown: about a third of
+// the key block (a ninth of the picture) as the editor's window fits it.
 constexpr long shownPixels = 12450;
 constexpr double afterShownSeconds = 1.5;
 constexpr double giveUpSeconds = 15;

@@ -105,23 +105,36 @@ ScreenReader::~ScreenReader() {
     XCloseDisplay(display_);
 }
 
-ScreenReader::Counts ScreenReader::read(QRgb key) {
+ScreenReader::Counts ScreenReader::read(QRgb key, int tolerance) {
     Display* display_ = x_->display;
     XImage* image_ = x_->image;
     XShmGetImage(display_, DefaultRootWindow(display_), image_, 0, 0, AllPlanes);
     Counts counts;
+    const int keyRed = qRed(key);
+    const int keyGreen = qGreen(key);
+    const int keyBlue = qBlue(key);
     for (int y = 0; y < screenHeight; y += 2) {
         const auto* row = reinterpret_cast<const quint32*>(image_->data +
                                                            std::size_t(y) * image_->bytes_per_line);
         for (int x = 0; x < screenWidth; x += 2) {
             const quint32 pixel = row[x] & 0xffffff;
-            counts.key += pixel == (key & 0xffffff);
+            // No early exit, so that the loop stays branch-free.
+            counts.key += int(std::abs(qRed(pixel) - keyRed) <= tolerance) &
+                          int(std::abs(qGreen(pixel) - keyGreen) <= tolerance) &
+                          int(std::abs(qBlue(pixel) - keyBlue) <= tolerance);
             counts.lit += pixel != 0;
         }
     }
     counts.key *= 4;
     counts.lit *= 4;
     return counts;
+}
+
+QImage ScreenReader::lastScreen() const {
+    const XImage* image = x_->image;
+    return QImage(reinterpret_cast<const uchar*>(image->data), screenWidth, screenHeight,
+                  image->bytes_per_line, QImage::Format_RGB32)
+        .copy();
 }
 
 void enterSession(const std::string& display, const std::string& home, const std::string& runtime) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRgb>
 
 #include <memory>
@@ -41,7 +42,8 @@ private:
 
 // Reads the whole screen through shared memory and counts pixels of a colour,
 // every second pixel of every second row (the counts are a quarter of the
-// screen's, multiplied back).
+// screen's, multiplied back). A pixel counts as the colour when each of its
+// channels is within `tolerance` of the colour's.
 class ScreenReader {
 public:
     explicit ScreenReader(const std::string& display);
@@ -51,7 +53,9 @@ public:
         long key = 0;
         long lit = 0; // anything but the black root
     };
-    Counts read(QRgb key);
+    Counts read(QRgb key, int tolerance = 0);
+    // The screen as last read.
+    QImage lastScreen() const;
 
 private:
     // The X11 side, out of this header: Xlib's macros clash with Qt's names.

@@ -12,13 +12,13 @@
 
 namespace quibbet::bench {
 
-QImage screenshotLike(int width, int height)
+QImage screenshotLike(int width, int height, const ScreenshotColours& colours)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     QLinearGradient desktop(0, 0, width, height);
-    desktop.setColorAt(0, QColor(38, 70, 120));
-    desktop.setColorAt(1, QColor(150, 90, 140));
+    desktop.setColorAt(0, colours.desktopFrom);
+    desktop.setColorAt(1, colours.desktopTo);
     painter.fillRect(image.rect(), desktop);
 
     std::mt19937 random(42);
@@ -32,7 +32,7 @@ QImage screenshotLike(int width, int height)
         const QRect frame(int(random() % (width * 2 / 3)), int(random() % (height / 2)),
                           900 + int(random() % 1400), 700 + int(random() % 900));
         painter.fillRect(frame.adjusted(8, 8, 8, 8), QColor(0, 0, 0, 60));
-        painter.fillRect(frame, QColor(248, 248, 250));
+        painter.fillRect(frame, colours.panel);
         painter.fillRect(QRect(frame.topLeft(), QSize(frame.width(), 44)), QColor(226, 228, 232));
         painter.fillRect(QRect(frame.left(), frame.top() + 44, 260, frame.height() - 44),
                          QColor(236, 238, 242));
