@@ -124,13 +124,12 @@ int main(int argc, char** argv) {
                    statusAfter(SingleInstance::handOver(handOver, handOverTimeoutMs))) {
         return *status;
     }
+    QApplication app(argc, argv);
+    StartupTrace::mark("application made");
     if (parsed.file) {
         // Decoded while the window is being built; the open takes it.
         EditorModel::prefetchImage(*parsed.file);
     }
-
-    QApplication app(argc, argv);
-    StartupTrace::mark("application made");
     QApplication::setOrganizationName(QStringLiteral("Quibbet"));
     QApplication::setApplicationName(QStringLiteral("Quibbet"));
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
