@@ -366,6 +366,10 @@ public:
             indexedRowToRgb888(row, pixels, count, table_);
             return;
         }
+        if (opaque_ && header_.depth == 16 && (channels_ == 1 || channels_ == 3)) {
+            opaqueWideRowToRgb888(row, pixels, count, channels_);
+            return;
+        }
         // Opaque rows of other kinds are made 32-bit first, then packed.
         auto* out = opaque_ ? wide_.data() : reinterpret_cast<std::uint32_t*>(pixels);
         if (header_.depth == 16) {

@@ -133,6 +133,22 @@ void indexedRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t 
     }
 }
 
+void opaqueWideRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
+                           int channels) {
+    if (channels == 1) {
+        for (std::size_t x = 0; x < width; ++x, row += 2, out += 3) {
+            const auto v = std::uint8_t(to8(sample16(row)));
+            out[0] = out[1] = out[2] = v;
+        }
+        return;
+    }
+    for (std::size_t x = 0; x < width; ++x, row += 6, out += 3) {
+        out[0] = std::uint8_t(to8(sample16(row)));
+        out[1] = std::uint8_t(to8(sample16(row + 2)));
+        out[2] = std::uint8_t(to8(sample16(row + 4)));
+    }
+}
+
 void argbRowToRgb888(const std::uint32_t* row, std::uint8_t* out, std::size_t width) {
     for (std::size_t x = 0; x < width; ++x, out += 3) {
         out[0] = std::uint8_t(row[x] >> 16);

@@ -46,6 +46,12 @@ void wideRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std
 void indexedRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
                         const ColourTable& table);
 
+// Writes `width` pixels of a row of 16-bit big-endian samples of
+// `channels` (1 grey or 3 RGB, no alpha) as RGB byte triples, reduced to 8
+// bits as Qt reduces them.
+void opaqueWideRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
+                           int channels);
+
 // Packs `width` opaque 32-bit pixels into RGB byte triples.
 void argbRowToRgb888(const std::uint32_t* row, std::uint8_t* out, std::size_t width);
 
