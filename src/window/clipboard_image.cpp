@@ -1,7 +1,10 @@
 #include "window/clipboard_image.h"
 
+#include "desktop/x11_selection_reader.h"
 #include "editor/raster_image_formats.h"
 
+#include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
@@ -100,6 +103,56 @@ std::optional<Content> read(const QMimeData& data) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<Transfer> transfer(const QClipboard& clipboard) {
+    const std::string display = X11SelectionReader::applicationDisplay();
+    const QMimeData* data = clipboard.mimeData();
+    // Our own copy is at hand in this process, with nothing to wait for.
+    if (display.empty() || !data || clipboard.ownsClipboard()) {
+        return std::nullopt;
+    }
+    // The list of types is small and Qt has it already.
+    const QStringList types = imageTypesInOrder(data->formats());
+    if (types.isEmpty()) {
+        return std::nullopt;
+    }
+    return Transfer{
+        .name = nameFor(types.front()),
+        .fetch = [display, types](const std::atomic<bool>& stale) -> EditorModel::FetchedImage {
+            const auto failure = [](const char* message) {
+                return EditorModel::FetchedImage{
+                    .bytes = {},
+                    .name = {},
+                    .error = QCoreApplication::translate("ClipboardImage", message)};
+            };
+            for (const QString& type : types) {
+                X11SelectionReader::Result result = X11SelectionReader::read(
+                    {.display = display,
+                     .selection = "CLIPBOARD",
+                     .target = type.toStdString(),
+                     .idleTimeout = X11SelectionReader::defaultIdleTimeout},
+                    stale);
+                switch (result.outcome) {
+                case X11SelectionReader::Outcome::read:
+                    if (!result.bytes.isEmpty()) {
+                        return {
+                            .bytes = std::move(result.bytes), .name = nameFor(type), .error = {}};
+                    }
+                    break;
+                case X11SelectionReader::Outcome::notOffered:
+                    break;
+                case X11SelectionReader::Outcome::timedOut:
+                    return failure(ownerSilentMessage);
+                case X11SelectionReader::Outcome::failed:
+                    return failure(unreadableMessage);
+                case X11SelectionReader::Outcome::cancelled:
+                    // Nobody waits for it any more.
+                    return {};
+                }
+            }
+            return failure(noImageMessage);
+        }};
 }
 
 } // namespace quibbet::ClipboardImage
