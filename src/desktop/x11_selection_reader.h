@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include "desktop/clipboard_transfer.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,20 +16,8 @@ namespace quibbet {
 // input.
 namespace X11SelectionReader {
 
-// How long an owner may send nothing before the read gives up.
-inline constexpr std::chrono::milliseconds defaultIdleTimeout{5000};
-
-enum class Outcome {
-    read,
-    // The owner refused the type (or nobody owns the selection).
-    notOffered,
-    // The owner sent nothing for the idle timeout.
-    timedOut,
-    // `cancelled` became true.
-    cancelled,
-    // No connection to the display, or it broke.
-    failed,
-};
+using Outcome = ClipboardTransfer::Outcome;
+using Result = ClipboardTransfer::Result;
 
 struct Request {
     // As DISPLAY names it (":0").
@@ -37,14 +25,7 @@ struct Request {
     std::string selection = "CLIPBOARD";
     // The type asked for, e.g. "image/png".
     std::string target;
-    std::chrono::milliseconds idleTimeout = defaultIdleTimeout;
-};
-
-struct Result {
-    Outcome outcome = Outcome::failed;
-    QByteArray bytes;
-    // The owner sent the data in parts.
-    bool incremental = false;
+    std::chrono::milliseconds idleTimeout = ClipboardTransfer::defaultIdleTimeout;
 };
 
 // Blocks until the data is there, refused, timed out, or `cancelled` is

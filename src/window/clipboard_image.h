@@ -17,9 +17,9 @@ namespace quibbet {
 // image/png, then under the other raster types the decoders read, then one
 // local image file named by a file manager's Copy (text/uri-list or
 // x-special/gnome-copied-files). Only the first type that serves is read.
-// On X11 image data from another program is read on the open's worker over
-// a connection of its own, so that a large picture does not hold the window
-// while it arrives.
+// Image data from another program is read on the open's worker (over a
+// connection of its own on X11, through a pipe on Wayland), so that a large
+// picture does not hold the window while it arrives.
 namespace ClipboardImage {
 
 inline constexpr const char* pastedImageName = "Pasted Image.png";
@@ -46,12 +46,13 @@ bool offersImage(const QStringList& formats);
 // The image the clipboard holds; nullopt when none qualifies.
 std::optional<Content> read(const QMimeData& data);
 
-// Image data to be read on the open's worker: on X11, when another program
-// owns the clipboard and offers an image type. `name` is what the first
-// type opens under; `fetch` tries the types in order and gives the bytes,
-// or the message to show ("The clipboard holds no image." when no type
-// served). Nullopt where read() serves: other platforms, our own copy, a
-// clipboard that offers only files.
+// Image data to be read on the open's worker: when another program owns
+// the clipboard and offers an image type, on X11 or Wayland. `name` is what
+// the first type opens under; `fetch` gives the bytes (on X11 of the first
+// type that serves, on Wayland of the first type, already asked for), or the
+// message to show ("The clipboard holds no image." when none served).
+// Nullopt where read() serves: other platforms, our own copy, a clipboard
+// that offers only files.
 struct Transfer {
     QString name;
     EditorModel::ImageFetch fetch;
