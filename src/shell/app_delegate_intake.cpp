@@ -40,8 +40,8 @@ void AppDelegate::openFromClipboard() {
         return;
     }
     bringEditorToFront();
-    // Image data another program serves over X11 arrives on the open's
-    // worker; its status names the type that served.
+    // Image data another program serves (on X11 or Wayland) arrives on the
+    // open's worker; its status names the type that served.
     if (std::optional<ClipboardImage::Transfer> transfer =
             ClipboardImage::transfer(*QGuiApplication::clipboard())) {
         editor_->openFetchedImage(transfer->name, std::move(transfer->fetch),
