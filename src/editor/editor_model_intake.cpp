@@ -362,6 +362,7 @@ bool EditorModel::openFetchedImage(const QString& name, ImageFetch fetch, OpenFi
          lookup = services_.storedCanvasForFile](const std::atomic<bool>& stale) {
             OpenedImage opened;
             FetchedImage fetched = fetch(stale);
+            StartupTrace::mark("bytes fetched");
             if (fetched.error) {
                 opened.fetchError = std::move(fetched.error);
             } else if (!stale) {
