@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libtsan2
-  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-image-formats-plugins qt6-svg-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
   libgl-dev libxcb1-dev
   nlohmann-json3-dev

@@ -79,6 +79,14 @@
         <source>The clipboard holds no image.</source>
         <translation>Die Zwischenablage enthält kein Bild.</translation>
     </message>
+    <message>
+        <source>The program holding the clipboard did not answer.</source>
+        <translation>Das Programm, das die Zwischenablage hält, hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read.</source>
+        <translation>Die Zwischenablage konnte nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>DialogEditorPrompts</name>

@@ -79,6 +79,14 @@
         <source>The clipboard holds no image.</source>
         <translation>El portapapeles no contiene ninguna imagen.</translation>
     </message>
+    <message>
+        <source>The program holding the clipboard did not answer.</source>
+        <translation>El programa que tiene el portapapeles no respondió.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read.</source>
+        <translation>No se pudo leer el portapapeles.</translation>
+    </message>
 </context>
 <context>
     <name>DialogEditorPrompts</name>

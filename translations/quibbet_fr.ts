@@ -79,6 +79,14 @@
         <source>The clipboard holds no image.</source>
         <translation>Le presse-papiers ne contient aucune image.</translation>
     </message>
+    <message>
+        <source>The program holding the clipboard did not answer.</source>
+        <translation>Le programme qui détient le presse-papiers n’a pas répondu.</translation>
+    </message>
+    <message>
+        <source>The clipboard could not be read.</source>
+        <translation>Le presse-papiers n’a pas pu être lu.</translation>
+    </message>
 </context>
 <context>
     <name>DialogEditorPrompts</name>

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -336,8 +337,22 @@ public:
     // Opens image bytes that arrived by drag and drop, stored under the last
     // path component of `name` in a fresh folder of the temporary folder; as
     // openImage.
-    bool openDroppedImage(const QByteArray& data, const QString& name,
-                          OpenFinished finished = {});
+    bool openDroppedImage(const QByteArray& data, const QString& name, OpenFinished finished = {});
+    // Image bytes that a worker fetches before they open (the clipboard,
+    // read over a connection of its own): the bytes with the name they open
+    // under, or the error to show instead.
+    struct FetchedImage {
+        QByteArray bytes;
+        QString name;
+        std::optional<QString> error;
+    };
+    // Runs on the worker; it should return soon once `stale` is true (the
+    // open was replaced or cancelled).
+    using ImageFetch = std::function<FetchedImage(const std::atomic<bool>& stale)>;
+    // Opens what `fetch` brings as a dropped image opens, after the question
+    // about unsaved work; `name` is shown while it runs. A fetch that fails
+    // shows its error and leaves the document as it is.
+    bool openFetchedImage(const QString& name, ImageFetch fetch, OpenFinished finished = {});
     // Opens a document kept for editing (File > Open Recent) as openImage
     // opens a file: `read` runs on a worker and gives the document, or
     // nothing when it is gone, which `goneStatus` then says in the status.
@@ -497,8 +512,14 @@ private:
     // The worker's half of opening opened.sourceURL: the editable-document
     // lookup, else the decoder. Touches nothing of the model's.
     static void readImageFile(OpenedImage& opened, const StoredCanvasLookup& lookup);
+    // The worker's half of opening dropped or fetched bytes: stored under
+    // the last path component of `name` in a fresh folder of the temporary
+    // folder, then read from there.
+    static void readDroppedBytes(OpenedImage& opened, const QByteArray& data, const QString& name,
+                                 const StoredCanvasLookup& lookup);
     // Replaces the running open (if any) by one that runs `read` on a worker.
-    void beginOpen(const QString& name, std::function<OpenedImage()> read,
+    void beginOpen(const QString& name,
+                   std::function<OpenedImage(const std::atomic<bool>& stale)> read,
                    OpenFinished finished);
     void finishOpen(OpenedImage opened, bool current);
     void setOpeningImageName(std::optional<QString> name);

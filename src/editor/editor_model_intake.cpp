@@ -132,6 +132,8 @@ struct EditorModel::OpenedImage {
     std::optional<QString> droppedFolder;
     // A kept document that was not there any more, with what to say then.
     std::optional<QString> goneStatus;
+    // Why fetched bytes never came, as the error shows it.
+    std::optional<QString> fetchError;
 };
 
 void EditorModel::readImageFile(OpenedImage& opened, const StoredCanvasLookup& lookup) {
@@ -163,7 +165,7 @@ bool EditorModel::openImage(const QString& path, OpenFinished finished) {
     const QString absolute = LocalPaths::absolute(path);
     beginOpen(
         QFileInfo(path).fileName(),
-        [absolute, lookup = services_.storedCanvasForFile] {
+        [absolute, lookup = services_.storedCanvasForFile](const std::atomic<bool>&) {
             OpenedImage opened;
             opened.sourceURL = absolute;
             readImageFile(opened, lookup);
@@ -173,19 +175,21 @@ bool EditorModel::openImage(const QString& path, OpenFinished finished) {
     return true;
 }
 
-void EditorModel::beginOpen(const QString& name, std::function<OpenedImage()> read,
+void EditorModel::beginOpen(const QString& name,
+                            std::function<OpenedImage(const std::atomic<bool>& stale)> read,
                             OpenFinished finished) {
     std::optional<RunningOpen> replaced = std::exchange(
         runningOpen_, RunningOpen{name, std::move(finished),
                                   services_.telemetry->beginOperation(TelemetryEvent::imageOpened),
                                   canvasRevision_});
     StartupTrace::mark("open began");
-    opening_.start([this, read = std::move(read)]() -> ImageOpening::Finish {
-        StartupTrace::mark("reading the file");
-        auto opened = std::make_shared<OpenedImage>(read());
-        StartupTrace::mark("file read and decoded");
-        return [this, opened](bool current) { finishOpen(std::move(*opened), current); };
-    });
+    opening_.start(
+        [this, read = std::move(read)](const std::atomic<bool>& stale) -> ImageOpening::Finish {
+            StartupTrace::mark("reading the file");
+            auto opened = std::make_shared<OpenedImage>(read(stale));
+            StartupTrace::mark("file read and decoded");
+            return [this, opened](bool current) { finishOpen(std::move(*opened), current); };
+        });
     // Progress already shown goes on with the new name.
     if (openingImageName_) {
         setOpeningImageName(name);
@@ -217,6 +221,11 @@ void EditorModel::finishOpen(OpenedImage opened, bool current) {
     };
     if (opened.goneStatus) {
         setStatusMessage(*opened.goneStatus);
+        tell(false);
+        return;
+    }
+    if (opened.fetchError) {
+        presentError(*opened.fetchError);
         tell(false);
         return;
     }
@@ -291,7 +300,7 @@ bool EditorModel::openKeptDocument(const QString& savedPath,
     }
     beginOpen(
         QFileInfo(savedPath).fileName(),
-        [savedPath, read = std::move(read), goneStatus] {
+        [savedPath, read = std::move(read), goneStatus](const std::atomic<bool>&) {
             OpenedImage opened;
             // Only its name is used: the status names the saved file.
             opened.sourceURL = savedPath;
@@ -305,31 +314,59 @@ bool EditorModel::openKeptDocument(const QString& savedPath,
     return true;
 }
 
+void EditorModel::readDroppedBytes(OpenedImage& opened, const QByteArray& data, const QString& name,
+                                   const StoredCanvasLookup& lookup) {
+    const QString folder = LocalPaths::inFolder(
+        QDir::tempPath(), QStringLiteral("Quibbet-Image-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    const QString file = LocalPaths::inFolder(folder, droppedFileName(name));
+    opened.sourceURL = file;
+    opened.droppedFolder = folder;
+    QSaveFile out(file);
+    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) ||
+        out.write(data) != data.size() || !out.commit()) {
+        opened.storeFailed = true;
+        return;
+    }
+    // The copy stays once opened: sourceURL points at it and export names
+    // come from it.
+    readImageFile(opened, lookup);
+}
+
 bool EditorModel::openDroppedImage(const QByteArray& data, const QString& name,
                                    OpenFinished finished) {
     finishInlineTextEditing();
     if (!confirmDiscardIfNeeded(tr(openAnotherImageMessage))) {
         return false;
     }
-    const QString folder = LocalPaths::inFolder(
-        QDir::tempPath(), QStringLiteral("Quibbet-Image-") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    const QString file = LocalPaths::inFolder(folder, droppedFileName(name));
     beginOpen(
-        QFileInfo(file).fileName(),
-        [data, folder, file, lookup = services_.storedCanvasForFile] {
+        droppedFileName(name),
+        [data, name, lookup = services_.storedCanvasForFile](const std::atomic<bool>&) {
             OpenedImage opened;
-            opened.sourceURL = file;
-            opened.droppedFolder = folder;
-            QSaveFile out(file);
-            if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) ||
-                out.write(data) != data.size() || !out.commit()) {
-                opened.storeFailed = true;
-                return opened;
+            readDroppedBytes(opened, data, name, lookup);
+            return opened;
+        },
+        std::move(finished));
+    return true;
+}
+
+bool EditorModel::openFetchedImage(const QString& name, ImageFetch fetch, OpenFinished finished) {
+    finishInlineTextEditing();
+    if (!confirmDiscardIfNeeded(tr(openAnotherImageMessage))) {
+        return false;
+    }
+    beginOpen(
+        droppedFileName(name),
+        [fetch = std::move(fetch),
+         lookup = services_.storedCanvasForFile](const std::atomic<bool>& stale) {
+            OpenedImage opened;
+            FetchedImage fetched = fetch(stale);
+            StartupTrace::mark("bytes fetched");
+            if (fetched.error) {
+                opened.fetchError = std::move(fetched.error);
+            } else if (!stale) {
+                readDroppedBytes(opened, fetched.bytes, fetched.name, lookup);
             }
-            readImageFile(opened, lookup);
-            // The copy stays once opened: sourceURL points at it and export
-            // names come from it.
             return opened;
         },
         std::move(finished));

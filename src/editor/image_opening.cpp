@@ -12,16 +12,20 @@ ImageOpening::ImageOpening(QObject* parent) : QObject(parent) {
 }
 
 ImageOpening::~ImageOpening() {
+    markStale();
     pool_.waitForDone();
 }
 
 void ImageOpening::start(Work work) {
     const std::uint64_t generation = ++generation_;
-    pool_.start([this, generation, work = std::move(work)] {
+    markStale();
+    auto stale = std::make_shared<std::atomic<bool>>(false);
+    stale_ = stale;
+    pool_.start([this, generation, stale, work = std::move(work)] {
         // The pool outlives every task (the destructor waits), so this object
         // is still there to post to; an event left unsent when it goes is
         // dropped with it.
-        Finish finish = work();
+        Finish finish = work(*stale);
         QMetaObject::invokeMethod(
             this,
             [this, generation, finish = std::move(finish)] {
@@ -38,7 +42,15 @@ void ImageOpening::start(Work work) {
 
 void ImageOpening::cancel() {
     ++generation_;
+    markStale();
     setRunning(false);
+}
+
+void ImageOpening::markStale() {
+    if (stale_) {
+        *stale_ = true;
+        stale_.reset();
+    }
 }
 
 void ImageOpening::settle() {

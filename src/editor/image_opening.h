@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace quibbet {
 
@@ -12,7 +14,8 @@ namespace quibbet {
 // a worker thread, one open being current at a time, and brings its outcome
 // back to the main thread. Starting another open or cancelling makes the
 // running one stale: its work still runs to its end (a decoder cannot stop
-// halfway), but its outcome is then told that it no longer counts.
+// halfway), but its outcome is then told that it no longer counts. Work that
+// waits on others (the clipboard's owner) watches its flag and stops early.
 class ImageOpening : public QObject {
     Q_OBJECT
 
@@ -20,8 +23,9 @@ public:
     // What the main thread does with a finished open; `current` is false
     // when another open replaced it or it was cancelled.
     using Finish = std::function<void(bool current)>;
-    // The worker's part; it must not touch main-thread objects.
-    using Work = std::function<Finish()>;
+    // The worker's part; it must not touch main-thread objects. `stale`
+    // becomes true once the open no longer counts.
+    using Work = std::function<Finish(const std::atomic<bool>& stale)>;
 
     explicit ImageOpening(QObject* parent = nullptr);
     // Waits for the work still running: it may use services that the owner
@@ -42,8 +46,11 @@ Q_SIGNALS:
 
 private:
     void setRunning(bool running);
+    // Raises the running work's flag.
+    void markStale();
 
     QThreadPool pool_;
+    std::shared_ptr<std::atomic<bool>> stale_;
     std::uint64_t generation_ = 0;
     bool running_ = false;
 };

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
 #include <QSystemTrayIcon>
@@ -39,6 +40,20 @@ void AppDelegate::openFromClipboard() {
         return;
     }
     bringEditorToFront();
+    // Image data another program serves (on X11 or Wayland) arrives on the
+    // open's worker; its status names the type that served.
+    if (std::optional<ClipboardImage::Transfer> transfer =
+            ClipboardImage::transfer(*QGuiApplication::clipboard())) {
+        editor_->openFetchedImage(transfer->name, std::move(transfer->fetch),
+                                  [editor = QPointer<EditorModel>(editor_)](bool opened) {
+                                      if (opened && editor && editor->sourceURL()) {
+                                          editor->setStatusMessage(
+                                              tr(openedStatusPrefix) +
+                                              QFileInfo(*editor->sourceURL()).fileName());
+                                      }
+                                  });
+        return;
+    }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const std::optional<ClipboardImage::Content> content =
         data ? ClipboardImage::read(*data) : std::nullopt;

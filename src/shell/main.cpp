@@ -1,4 +1,5 @@
 #include "desktop/desktop_appearance.h"
+#include "desktop/wayland_clipboard_reader.h"
 #include "editor/dialog_editor_prompts.h"
 #include "editor/editor_model.h"
 #include "performance/startup_trace.h"
@@ -275,6 +276,9 @@ int main(int argc, char** argv) {
         // Kept until the window's content is up, then opened.
         delegate.receiveFile(*parsed.file, parsed.notOpened);
     }
+    // Before the window can take the focus: the clipboard's data device of
+    // our own hears of the clipboard when it does.
+    WaylandClipboardReader::instance();
     if (startsHidden) {
         recovery.offerRestoreWhenShown(&window);
     } else {

@@ -1,12 +1,22 @@
 #include "window/clipboard_image.h"
 
+#include "desktop/clipboard_transfer.h"
+#include "desktop/wayland_clipboard_reader.h"
+#include "desktop/x11_selection_reader.h"
 #include "editor/raster_image_formats.h"
 
+#include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QUrl>
+
+#include <unistd.h>
+
+#include <memory>
+#include <utility>
 
 namespace quibbet::ClipboardImage {
 
@@ -98,6 +108,117 @@ std::optional<Content> read(const QMimeData& data) {
         if (path && isImageFile(*path)) {
             return Content{.name = QFileInfo(*path).fileName(), .bytes = {}, .file = *path};
         }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+EditorModel::FetchedImage failure(const char* message) {
+    return {
+        .bytes = {}, .name = {}, .error = QCoreApplication::translate("ClipboardImage", message)};
+}
+
+// What one type's read comes to; nullopt when the next type is to be tried.
+std::optional<EditorModel::FetchedImage> fetched(ClipboardTransfer::Result result,
+                                                 const QString& type) {
+    switch (result.outcome) {
+    case ClipboardTransfer::Outcome::read:
+        if (result.bytes.isEmpty()) {
+            return std::nullopt;
+        }
+        return EditorModel::FetchedImage{
+            .bytes = std::move(result.bytes), .name = nameFor(type), .error = {}};
+    case ClipboardTransfer::Outcome::notOffered:
+        return std::nullopt;
+    case ClipboardTransfer::Outcome::timedOut:
+        return failure(ownerSilentMessage);
+    case ClipboardTransfer::Outcome::failed:
+        return failure(unreadableMessage);
+    case ClipboardTransfer::Outcome::cancelled:
+        // Nobody waits for it any more.
+        return EditorModel::FetchedImage{};
+    }
+    return std::nullopt;
+}
+
+// On Wayland the owner is asked here, on the main thread, for the first
+// image type, and writes it into a pipe that the worker reads.
+std::optional<Transfer> waylandTransfer(WaylandClipboardReader& reader) {
+    const QStringList types = imageTypesInOrder(reader.types());
+    if (types.isEmpty()) {
+        return std::nullopt;
+    }
+    const int fd = reader.receive(types.front());
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    // Closed unread when the open never starts (the person kept the document).
+    const std::shared_ptr<int> pipe(new int(fd), [](int* held) {
+        if (*held >= 0) {
+            ::close(*held);
+        }
+        delete held;
+    });
+    const QString type = types.front();
+    return Transfer{
+        .name = nameFor(type),
+        .fetch = [pipe, type](const std::atomic<bool>& stale) -> EditorModel::FetchedImage {
+            const int fd = std::exchange(*pipe, -1);
+            if (fd < 0) {
+                return failure(unreadableMessage);
+            }
+            return fetched(ClipboardTransfer::readPipe(fd, ClipboardTransfer::defaultIdleTimeout,
+                                                       stale),
+                           type)
+                .value_or(failure(noImageMessage));
+        }};
+}
+
+// On X11 the worker asks for each image type in turn over a connection of
+// its own.
+std::optional<Transfer> x11Transfer(const QClipboard& clipboard, const std::string& display) {
+    const QMimeData* data = clipboard.mimeData();
+    if (!data) {
+        return std::nullopt;
+    }
+    // The list of types is small and Qt has it already.
+    const QStringList types = imageTypesInOrder(data->formats());
+    if (types.isEmpty()) {
+        return std::nullopt;
+    }
+    return Transfer{
+        .name = nameFor(types.front()),
+        .fetch = [display, types](const std::atomic<bool>& stale) -> EditorModel::FetchedImage {
+            for (const QString& type : types) {
+                std::optional<EditorModel::FetchedImage> result = fetched(
+                    X11SelectionReader::read({.display = display,
+                                              .selection = "CLIPBOARD",
+                                              .target = type.toStdString(),
+                                              .idleTimeout = ClipboardTransfer::defaultIdleTimeout},
+                                             stale),
+                    type);
+                if (result) {
+                    return *std::move(result);
+                }
+            }
+            return failure(noImageMessage);
+        }};
+}
+
+} // namespace
+
+std::optional<Transfer> transfer(const QClipboard& clipboard) {
+    // Our own copy is at hand in this process, with nothing to wait for.
+    if (clipboard.ownsClipboard()) {
+        return std::nullopt;
+    }
+    if (WaylandClipboardReader* reader = WaylandClipboardReader::instance()) {
+        return waylandTransfer(*reader);
+    }
+    const std::string display = X11SelectionReader::applicationDisplay();
+    if (!display.empty()) {
+        return x11Transfer(clipboard, display);
     }
     return std::nullopt;
 }

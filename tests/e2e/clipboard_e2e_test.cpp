@@ -1,15 +1,21 @@
 // The editor's copy commands on a real X11 clipboard, read back by clients
-// that are not ours: xclip for every offered type, unrtf for the RTF.
+// that are not ours: xclip for every offered type, unrtf for the RTF; and a
+// picture xclip copied, pasted through the open's worker.
 #include "editor/editor_model.h"
 #include "output/canvas_export.h"
 #include "output/export_folder_store.h"
 #include "performance/performance_telemetry.h"
+#include "window/clipboard_image.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMimeData>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -152,6 +158,56 @@ TEST_F(ClipboardEndToEnd, TheNoteAloneArrivesExactly) {
     EXPECT_FALSE(targets().contains(QStringLiteral("image/png")));
     EXPECT_EQ(clipboard(QStringLiteral("UTF8_STRING")), note.toUtf8());
     EXPECT_EQ(clipboard(QStringLiteral("text/plain")), note.toUtf8());
+}
+
+// Large enough that xclip sends it in parts (INCR).
+TEST_F(ClipboardEndToEnd, APictureAnotherProgramCopiedArrivesOnTheOpensWorker) {
+    QImage noise(1600, 1200, QImage::Format_RGB32);
+    QRandomGenerator generator(29);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            row[x] = 0xff000000u | (generator.generate() & 0xffffffu);
+        }
+    }
+    const QString file = dir.filePath(QStringLiteral("copied.png"));
+    ASSERT_TRUE(noise.save(file, "PNG"));
+    ASSERT_GT(QFile(file).size(), 4 * 1000 * 1000);
+
+    QProcess owner;
+    owner.start(xclip, {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                        QStringLiteral("clipboard"), QStringLiteral("-t"),
+                        QStringLiteral("image/png"), QStringLiteral("-i"), file});
+    ASSERT_TRUE(owner.waitForStarted());
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() &&
+           (clipboard.ownsClipboard() || !clipboard.mimeData() ||
+            !clipboard.mimeData()->hasFormat(QStringLiteral("image/png")))) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    std::optional<ClipboardImage::Transfer> transfer = ClipboardImage::transfer(clipboard);
+    ASSERT_TRUE(transfer);
+    EXPECT_EQ(transfer->name, QString::fromUtf8(ClipboardImage::pastedImageName));
+
+    EditorServices services;
+    services.telemetry = telemetry.get();
+    EditorModel pasting(services);
+    std::optional<bool> opened;
+    ASSERT_TRUE(pasting.openFetchedImage(transfer->name, std::move(transfer->fetch),
+                                         [&opened](bool replaced) { opened = replaced; }));
+    pasting.settleImageOpens();
+    EXPECT_EQ(opened, std::optional<bool>(true)) << pasting.errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(QFileInfo(pasting.sourceURL().value_or(QString())).fileName(),
+              QString::fromUtf8(ClipboardImage::pastedImageName));
+    EXPECT_EQ(pasting.image().convertToFormat(QImage::Format_RGB32), noise);
+    owner.kill();
+    owner.waitForFinished();
+
+    // Our own copy is read the way it always was, in this process.
+    model->copyImageOnly();
+    EXPECT_TRUE(clipboard.ownsClipboard());
+    EXPECT_FALSE(ClipboardImage::transfer(clipboard));
 }
 
 } // namespace

@@ -66,8 +66,10 @@ WAYLAND_DEBUG=client "$app" "$work/shot.png" >"$out/quibbet.log" 2>&1 &
 quibbet=$!
 pids+=("$quibbet")
 alive() { kill -0 "$quibbet" 2>/dev/null; }
-# The window is titled after the opened image ("shot.png — Quibbet").
-mapped() { swaymsg -t get_tree 2>/dev/null | grep -Eq '"name": "shot\.png[^"]* Quibbet"'; }
+# The window is titled after the opened image ("shot.png — Quibbet"; a
+# pasted one's name from the paste step on).
+title='shot\.png'
+mapped() { swaymsg -t get_tree 2>/dev/null | grep -Eq "\"name\": \"$title[^\"]* Quibbet\""; }
 wait_until 60 mapped || fail "no Quibbet window appeared (see $out/quibbet.log)"
 sleep 2
 
@@ -125,6 +127,40 @@ press_until() { # KEY SECONDS CHECK...
     sleep 1.5
   done
 }
+# A picture another program copied, large enough to come in many writes:
+# Ctrl+V opens it, read from the pipe on the open's worker. The protocol log
+# shows that the data was asked for through the data device Quibbet makes
+# for this (the second one it makes; Qt's own is the first).
+python3 - "$work/copied-elsewhere.png" <<'PY'
+import os, struct, sys, zlib
+w, h = 1200, 900
+raw = b"".join(b"\0" + os.urandom(3 * w) for _ in range(h))
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) \
+    + chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+PY
+wl-copy --type image/png <"$work/copied-elsewhere.png"
+pasted() { quibbet_app_focused && [ "$(focused name | sed 's/ [^ ]* Quibbet$//')" = "Pasted Image.png" ]; }
+press_until v 30 pasted || fail "Ctrl+V did not open the picture wl-copy copied (focused: $(focused name))"
+title='Pasted Image\.png'
+python3 - "$out/quibbet.log" <<'PY' || fail "the paste was not read through Quibbet's own data device (see $out/quibbet.log)"
+import re, sys
+devices, offers, ours = [], {}, []
+for line in open(sys.argv[1], errors="replace"):
+    if m := re.search(r"get_data_device\(new id wl_data_device@(\d+)", line):
+        devices.append(m.group(1))
+    elif m := re.search(r"wl_data_device@(\d+)\.data_offer\(new id wl_data_offer@(\d+)\)", line):
+        offers[m.group(2)] = m.group(1)
+    elif m := re.search(r"wl_data_offer@(\d+)\.receive\(\"image/png\"", line):
+        ours.append(len(devices) >= 2 and offers.get(m.group(1)) == devices[-1])
+sys.exit(0 if ours and all(ours) else 1)
+PY
+echo "wayland clipboard: a picture wl-copy copied opened with Ctrl+V, read through Quibbet's own data device"
+# The copy step below waits for our PNG on the clipboard.
+printf 'not a picture' | wl-copy
+
 press_until c 30 offers_png || fail "Ctrl+C put no image/png on the clipboard"
 wl-paste --no-newline --type image/png >"$out/copied.png"
 echo "wayland clipboard: copied $(stat -c %s "$out/copied.png") bytes of PNG"

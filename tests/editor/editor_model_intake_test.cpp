@@ -22,7 +22,9 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace quibbet {
 namespace {
@@ -143,10 +145,11 @@ TEST_F(EditorModelIntakeTest, OpeningReplacesTheDocumentWithoutAskingOnAPristine
 
 TEST_F(EditorModelIntakeTest, EveryInstalledFormatOpens) {
     // Qt reads GIF but cannot write it: a one-pixel GIF, byte by byte.
-    EXPECT_TRUE(test::openAndWait(model, writeBytes(
-        QStringLiteral("pixel.gif"),
-        QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000"
-                            "010001000002024401003b"))));
+    EXPECT_TRUE(test::openAndWait(
+        model, writeBytes(QStringLiteral("pixel.gif"),
+                          QByteArray::fromHex(
+                              "47494638396101000100800000ffffff00000021f90401000000002c00000000"
+                              "010001000002024401003b"))));
     EXPECT_EQ(model.image().size(), QSize(1, 1));
     for (const char* format : {"png", "jpg", "bmp", "tiff", "webp"}) {
         if (!QImageWriter::supportedImageFormats().contains(format)) {
@@ -395,8 +398,8 @@ TEST_F(EditorModelIntakeTest, ThePixelBudgetAdmitsA16KBy8KPanorama) {
         {16384, 8193, TelemetryFailure::unsupportedImage},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(test::openAndWait(model, 
-            writeBytes(QStringLiteral("panorama.png"), monoPng(c.width, c.height, false))));
+        EXPECT_FALSE(test::openAndWait(
+            model, writeBytes(QStringLiteral("panorama.png"), monoPng(c.width, c.height, false))));
         EXPECT_EQ(telemetry.sink->records(TelemetryEvent::imageOpened).back().failure(), c.failure)
             << c.width << " x " << c.height;
     }
@@ -485,10 +488,13 @@ TEST_F(EditorModelIntakeTest, TheDiscardQuestionComesBeforeTheFileIsRead) {
     EditorModel watched(std::move(services));
     ASSERT_TRUE(test::openAndWait(watched, file));
     const CanvasSnapshot before = watched.snapshot();
-    watched.setAnnotations({Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 3, 3)}});
+    watched.setAnnotations(
+        {Annotation{.kind = AnnotationKind::square, .rect = QRectF(1, 1, 3, 3)}});
     watched.commitTransaction(before);
     std::vector<std::pair<int, bool>> atTheQuestion; // reads so far, open running
-    prompts->onDiscardQuestion = [&] { atTheQuestion.emplace_back(*reads, watched.isOpeningImage()); };
+    prompts->onDiscardQuestion = [&] {
+        atTheQuestion.emplace_back(*reads, watched.isOpeningImage());
+    };
 
     for (const bool discard : {false, true}) {
         SCOPED_TRACE(discard);
@@ -514,7 +520,7 @@ TEST_F(EditorModelIntakeTest, ASecondOpenReplacesTheFirstAndACancelKeepsTheDocum
     model.settleImageOpens();
     EXPECT_FALSE(model.isOpeningImage());
     EXPECT_EQ(ended, (std::vector<std::pair<QString, bool>>{{QStringLiteral("first"), false},
-                                                           {QStringLiteral("second"), true}}));
+                                                            {QStringLiteral("second"), true}}));
     EXPECT_EQ(model.sourceURL(), std::optional<QString>(second));
     EXPECT_EQ(model.image().size(), QSize(5, 4));
     EXPECT_EQ(model.imageRevision(), 1);
@@ -737,6 +743,70 @@ TEST_F(DroppedImageTest, UnwritableTemporaryFolderReportsTheDropError) {
     EXPECT_EQ(model.errorMessage(),
               QStringLiteral("Could not receive the dropped image. Please try again."));
     EXPECT_TRUE(model.showingError());
+}
+
+// Bytes that the worker fetches first (the clipboard read off the main
+// thread) open as a drop opens, after the question; a fetch that fails
+// shows its message, and a cancelled one sees its flag raised.
+TEST_F(DroppedImageTest, FetchedBytesOpenAsADropAfterTheQuestion) {
+    std::atomic<int> fetches{0};
+    const auto fetching = [&fetches](EditorModel::FetchedImage fetched) {
+        return [&fetches, fetched](const std::atomic<bool>&) {
+            ++fetches;
+            return fetched;
+        };
+    };
+    std::optional<bool> opened;
+    const auto finished = [&opened](bool replaced) { opened = replaced; };
+    ASSERT_TRUE(model.openFetchedImage(
+        QStringLiteral("Pasted Image.png"),
+        fetching({.bytes = pngBytes(), .name = QStringLiteral("Pasted Image.png"), .error = {}}),
+        finished));
+    model.settleImageOpens();
+    EXPECT_EQ(opened, std::optional<bool>(true));
+    const std::optional<QString> pasted = model.sourceURL();
+    ASSERT_TRUE(pasted);
+    EXPECT_TRUE(pasted->startsWith(temp.path() + QStringLiteral("/Quibbet-Image-")));
+    EXPECT_EQ(QFileInfo(*pasted).fileName(), QStringLiteral("Pasted Image.png"));
+    EXPECT_EQ(model.image().size(), QSize(12, 6));
+
+    const QString message = QStringLiteral("The clipboard holds no image.");
+    ASSERT_TRUE(model.openFetchedImage(QStringLiteral("Pasted Image.png"),
+                                       fetching({.bytes = {}, .name = {}, .error = message}),
+                                       finished));
+    model.settleImageOpens();
+    EXPECT_EQ(opened, std::optional<bool>(false));
+    EXPECT_EQ(model.errorMessage(), message);
+    EXPECT_TRUE(model.showingError());
+    EXPECT_EQ(model.sourceURL(), pasted);
+    EXPECT_EQ(dropFolders().size(), 1);
+
+    addEdit();
+    prompts->discard = false;
+    EXPECT_FALSE(model.openFetchedImage(
+        QStringLiteral("Pasted Image.png"),
+        fetching({.bytes = pngBytes(), .name = QStringLiteral("Pasted Image.png"), .error = {}}),
+        finished));
+    EXPECT_EQ(fetches, 2) << "the question comes before the clipboard is read";
+
+    prompts->discard = true;
+    std::atomic<bool> sawStale{false};
+    ASSERT_TRUE(model.openFetchedImage(
+        QStringLiteral("Pasted Image.png"),
+        [&sawStale](const std::atomic<bool>& stale) {
+            while (!stale) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            sawStale = true;
+            return EditorModel::FetchedImage{};
+        },
+        finished));
+    EXPECT_TRUE(model.isOpeningImage());
+    model.cancelImageOpen();
+    model.settleImageOpens();
+    EXPECT_TRUE(sawStale);
+    EXPECT_EQ(model.sourceURL(), pasted);
+    EXPECT_EQ(dropFolders().size(), 1);
 }
 
 TEST_F(EditorModelIntakeTest, BlankCanvasFitsTheViewOnlyWhilePristine) {
