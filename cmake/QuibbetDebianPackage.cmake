@@ -26,6 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${QUIBBET_PRIVACY_POLICY_HOST}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The clipboard reader on Wayland takes the display from Qt's platform
+# interface, whose binary interface Qt keeps only within one release: the
+# package says which one, as Debian's packages built on it do.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-base-abi (= ${Qt6Core_VERSION})")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-image-formats-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Folders in the package are 0755 whatever the umask of the one who builds it.

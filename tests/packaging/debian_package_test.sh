@@ -58,9 +58,12 @@ expect_eq "Description synopsis" "image annotation editor" "$(field Description 
 # Computed by dpkg-shlibdeps from what the binary links, never a hand-kept list.
 depends=$(field Depends)
 depended=$(sed -e 's/ ([^)]*)//g' -e 's/, /\n/g' <<<"$depends")
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-base-abi; do
   grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
+# Built on Qt's platform interface: exactly the Qt release it was built with.
+grep -qE "qt6-base-abi \(= [0-9]+\.[0-9]+\.[0-9]+\)" <<<"$depends" ||
+  fail "Depends does not name the Qt release: $depends"
 
 # The file list: exactly these files, all under /usr.
 expected=$(
