@@ -1,7 +1,10 @@
 #include "desktop/desktop_appearance.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 
 namespace quibbet {
 
@@ -46,17 +49,15 @@ DesktopAppearance::DesktopAppearance(Options options, QObject* parent)
         options_.reduceMotionOverride = [] { return qgetenv(reduceMotionVariable); };
     }
 
-    const auto scheme =
-        readSetting(QString::fromLatin1(appearanceNamespace), QString::fromLatin1(colorSchemeKey));
-    portalAnswered_ = scheme.has_value();
-    const std::optional<bool> schemeDark = scheme ? darkFromScheme(*scheme) : std::nullopt;
-    dark_ = schemeDark.value_or(isDarkPalette(options_.platformPalette()));
-
+    dark_ = isDarkPalette(options_.platformPalette());
     if (const std::optional<bool> forced = motionOverride()) {
         reduceMotion_ = *forced;
-    } else if (const auto animations = readSetting(QString::fromLatin1(interfaceNamespace),
-                                                   QString::fromLatin1(animationsKey))) {
-        reduceMotion_ = !animations->toBool();
+    }
+    scheme_ =
+        ask(QString::fromLatin1(appearanceNamespace), QString::fromLatin1(colorSchemeKey));
+    if (!motionOverride()) {
+        animations_ =
+            ask(QString::fromLatin1(interfaceNamespace), QString::fromLatin1(animationsKey));
     }
 
     if (bus_.isConnected()) {
@@ -71,20 +72,64 @@ bool DesktopAppearance::isDarkPalette(const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::Window).lightnessF() < 0.5;
 }
 
-std::optional<QVariant> DesktopAppearance::readSetting(const QString& nameSpace,
-                                                       const QString& key) const {
+DesktopAppearance::Question DesktopAppearance::ask(const QString& nameSpace,
+                                                   const QString& key) {
+    Question question;
     if (!bus_.isConnected()) {
-        return std::nullopt;
+        return question;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
         QString::fromLatin1(settingsInterface), QStringLiteral("Read"));
     call << nameSpace << key;
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, options_.timeoutMs);
+    question.call = bus_.asyncCall(call, options_.timeoutMs);
+    // An answer that comes after awaitPortal() is taken when it arrives.
+    auto* watcher = new QDBusPendingCallWatcher(*question.call, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        takeAnswers();
+        watcher->deleteLater();
+    });
+    return question;
+}
+
+std::optional<QVariant> DesktopAppearance::answerOf(Question& question) {
+    // The bus's own thread completes the call, so it can be looked at here
+    // without running the event loop.
+    if (!question.call || question.taken || !question.call->isFinished()) {
+        return std::nullopt;
+    }
+    question.taken = true;
+    const QDBusMessage reply = question.call->reply();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return std::nullopt;
     }
     return unwrapped(reply.arguments().constFirst());
+}
+
+void DesktopAppearance::takeAnswers() {
+    if (const std::optional<QVariant> scheme = answerOf(scheme_)) {
+        portalAnswered_ = true;
+        setDark(darkFromScheme(*scheme).value_or(isDarkPalette(options_.platformPalette())));
+    }
+    if (const std::optional<QVariant> animations = answerOf(animations_)) {
+        if (!motionOverride()) {
+            setReduceMotion(!animations->toBool());
+        }
+    }
+}
+
+bool DesktopAppearance::awaitPortal(int milliseconds) {
+    const auto pending = [](const Question& q) { return q.call && !q.taken; };
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        takeAnswers();
+        const bool left = pending(scheme_) || pending(animations_);
+        if (!left || waited.elapsed() >= milliseconds) {
+            return !left;
+        }
+        QThread::msleep(1);
+    }
 }
 
 std::optional<bool> DesktopAppearance::motionOverride() const {

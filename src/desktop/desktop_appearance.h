@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QObject>
 #include <QPalette>
@@ -11,7 +12,14 @@
 namespace quibbet {
 
 // What the desktop asks of the interface's look: dark or light, and whether
-// things may move. Read once at start and followed live.
+// things may move. Asked once at start and followed live.
+//
+// The questions at start do not wait for the portal: a portal that is not
+// running yet is started by the bus first, which takes a tenth of a second
+// and more, and the interface is built meanwhile from the platform's guess.
+// Whoever shows the first window calls awaitPortal() just before, so the
+// window opens in the desktop's look when the answer comes in time; a later
+// answer is taken as a change.
 //
 // The freedesktop settings portal answers first (its appearance colour scheme
 // and, on desktops that publish it, the animation switch) and tells of every
@@ -52,8 +60,12 @@ public:
 
     bool prefersDark() const { return dark_; }
     bool reduceMotion() const { return reduceMotion_; }
-    // Whether the portal answered the colour scheme question at start.
+    // Whether the portal has answered the colour scheme question of the start.
     bool portalAnswered() const { return portalAnswered_; }
+
+    // Waits up to `milliseconds` for the portal's answers to the questions
+    // of the start and takes those that came; true when none is left.
+    bool awaitPortal(int milliseconds);
 
     // Whether a palette reads as dark: its window colour is darker than mid grey.
     static bool isDarkPalette(const QPalette& palette);
@@ -66,7 +78,16 @@ private Q_SLOTS:
     void settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
 
 private:
-    std::optional<QVariant> readSetting(const QString& nameSpace, const QString& key) const;
+    struct Question {
+        std::optional<QDBusPendingCall> call;
+        bool taken = false;
+    };
+
+    Question ask(const QString& nameSpace, const QString& key);
+    // The answer once it is in, once: null while it is still awaited, when
+    // it was taken before or when the portal had none.
+    std::optional<QVariant> answerOf(Question& question);
+    void takeAnswers();
     std::optional<bool> motionOverride() const;
     void setDark(bool dark);
     void setReduceMotion(bool reduceMotion);
@@ -76,6 +97,8 @@ private:
     bool dark_ = false;
     bool reduceMotion_ = false;
     bool portalAnswered_ = false;
+    Question scheme_;
+    Question animations_;
 };
 
 } // namespace quibbet

@@ -36,6 +36,9 @@ using namespace quibbet;
 
 namespace {
 constexpr int handOverTimeoutMs = 3000;
+// How long the first window may wait for the desktop's look when the
+// settings portal has not answered by the time the window is built.
+constexpr int portalWaitMs = 100;
 // How long a launch waits for the compositor to make it an activation token.
 constexpr int activationTokenTimeoutMs = 500;
 // Exit status when a running Quibbet holds the socket but does not answer.
@@ -282,6 +285,10 @@ int main(int argc, char** argv) {
     if (startsHidden) {
         recovery.offerRestoreWhenShown(&window);
     } else {
+        // The portal was asked before the window was built; a portal the
+        // bus had to start first may still be on its way. A dark desktop's
+        // window should not open light for a moment, but neither wait long.
+        desktop.awaitPortal(portalWaitMs);
         window.show();
     }
     StartupTrace::mark("window shown");

@@ -3,6 +3,7 @@
 #include "fake_settings_portal.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ TEST_F(DesktopAppearanceTest, ReadsThePortalsColourSchemeAtStart) {
         SCOPED_TRACE(c.scheme);
         portal.set(appearance, colorScheme, QVariant(c.scheme));
         DesktopAppearance desktop(options(c.platformDark));
+        EXPECT_TRUE(desktop.awaitPortal(5000));
         EXPECT_TRUE(desktop.portalAnswered());
         EXPECT_EQ(desktop.prefersDark(), c.expectDark);
     }
@@ -65,6 +67,7 @@ TEST_F(DesktopAppearanceTest, FollowsTheDesktopLive) {
     portal.set(appearance, colorScheme, QVariant(2u));
     portal.set(interface, animations, QVariant(true));
     DesktopAppearance desktop(options(false));
+    ASSERT_TRUE(desktop.awaitPortal(5000));
     ASSERT_FALSE(desktop.prefersDark());
     ASSERT_FALSE(desktop.reduceMotion());
     QSignalSpy appearanceSpy(&desktop, &DesktopAppearance::appearanceChanged);
@@ -88,9 +91,35 @@ TEST_F(DesktopAppearanceTest, FollowsTheDesktopLive) {
     EXPECT_EQ(appearanceSpy.count(), 2);
 }
 
+// A portal the bus has to start first answers late: nothing waits for it
+// unless asked to, and an answer that comes after the wait is a change.
+TEST_F(DesktopAppearanceTest, ALatePortalAnswerIsTakenAsAChange) {
+    test::FakeSettingsPortal portal;
+    ASSERT_TRUE(portal.ok());
+    portal.set(appearance, colorScheme, QVariant(1u));
+    portal.delayAnswers(300);
+    QElapsedTimer made;
+    made.start();
+    DesktopAppearance desktop(options(false));
+    EXPECT_LT(made.elapsed(), 250) << "the question does not wait for the answer";
+    EXPECT_FALSE(desktop.prefersDark()) << "the platform's guess until the portal answers";
+    QSignalSpy appearanceSpy(&desktop, &DesktopAppearance::appearanceChanged);
+    EXPECT_FALSE(desktop.awaitPortal(10));
+    EXPECT_FALSE(desktop.portalAnswered());
+    ASSERT_TRUE(test::spinUntil([&] { return appearanceSpy.count() == 1; }));
+    EXPECT_TRUE(desktop.prefersDark());
+    EXPECT_TRUE(desktop.portalAnswered());
+
+    // Waited for long enough, the answer is there before the wait ends.
+    DesktopAppearance waiting(options(false));
+    EXPECT_TRUE(waiting.awaitPortal(5000));
+    EXPECT_TRUE(waiting.prefersDark());
+}
+
 TEST_F(DesktopAppearanceTest, WithoutThePortalThePlatformPaletteDecides) {
     for (const bool platformDark : {false, true}) {
         DesktopAppearance desktop(options(platformDark));
+        EXPECT_TRUE(desktop.awaitPortal(5000));
         EXPECT_FALSE(desktop.portalAnswered());
         EXPECT_EQ(desktop.prefersDark(), platformDark);
         EXPECT_FALSE(desktop.reduceMotion());
@@ -102,10 +131,12 @@ TEST_F(DesktopAppearanceTest, TheEnvironmentOverridesTheAnimationSetting) {
     ASSERT_TRUE(portal.ok());
     portal.set(interface, animations, QVariant(true));
     DesktopAppearance forced(options(false, "1"));
+    ASSERT_TRUE(forced.awaitPortal(5000));
     EXPECT_TRUE(forced.reduceMotion());
     QSignalSpy motionSpy(&forced, &DesktopAppearance::reduceMotionChanged);
 
     DesktopAppearance following(options(false, "anything else"));
+    ASSERT_TRUE(following.awaitPortal(5000));
     EXPECT_FALSE(following.reduceMotion());
     portal.change(interface, animations, QVariant(false));
     ASSERT_TRUE(test::spinUntil([&] { return following.reduceMotion(); }));

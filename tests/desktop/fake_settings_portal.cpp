@@ -2,6 +2,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QThread>
 #include <QUuid>
 
 namespace quibbet::test {
@@ -16,6 +17,9 @@ QString keyOf(const QString& nameSpace, const QString& key) {
 } // namespace
 
 QDBusVariant FakeSettingsPortalObject::Read(const QString& nameSpace, const QString& key) {
+    if (answerDelayMs > 0) {
+        QThread::msleep(std::uint64_t(answerDelayMs));
+    }
     const auto found = values.constFind(keyOf(nameSpace, key));
     if (found == values.constEnd()) {
         sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
@@ -68,6 +72,12 @@ FakeSettingsPortal::~FakeSettingsPortal() {
         Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
+}
+
+void FakeSettingsPortal::delayAnswers(int milliseconds) {
+    QMetaObject::invokeMethod(
+        object_, [this, milliseconds] { object_->answerDelayMs = milliseconds; },
+        Qt::BlockingQueuedConnection);
 }
 
 void FakeSettingsPortal::set(const QString& nameSpace, const QString& key, const QVariant& value) {

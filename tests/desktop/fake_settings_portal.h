@@ -21,6 +21,8 @@ class FakeSettingsPortalObject : public QObject, protected QDBusContext {
 public:
     using QObject::QObject;
     QMap<QString, QVariant> values; // "namespace key" -> value
+    // How long each answer takes, as a portal the bus starts first.
+    int answerDelayMs = 0;
 
 public Q_SLOTS:
     // Answers the way older portals do: the value inside one more variant.
@@ -42,6 +44,8 @@ public:
     void set(const QString& nameSpace, const QString& key, const QVariant& value);
     // Sets a value and announces the change as the portal does.
     void change(const QString& nameSpace, const QString& key, const QVariant& value);
+    // Every answer from now on comes `milliseconds` late.
+    void delayAnswers(int milliseconds);
 
 private:
     QThread thread_;
