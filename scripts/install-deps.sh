@@ -15,7 +15,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   libdeflate-dev libpng-dev
   fonts-inter fonts-dejavu-core
-  xvfb xauth xdotool xclip x11-utils openbox libx11-dev libxext-dev
+  xvfb xauth xdotool xclip x11-utils openbox libx11-dev libxext-dev libxdamage-dev
   qt6-wayland sway wl-clipboard wtype libwayland-dev libwayland-bin wayland-protocols
   at-spi2-core dbus python3-pyatspi
   pngcheck imagemagick

@@ -159,7 +159,7 @@ Launch launch(ScreenReader& screen, const std::string& display, const Contender&
             }
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        screen.waitForChange(0.05);
     }
     if (result.pictureMs >= 0) {
         // Still watching the screen, less often, while the view completes.

@@ -3,15 +3,19 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -73,6 +77,9 @@ struct ScreenReader::Connection {
     Display* display = nullptr;
     XImage* image = nullptr;
     XShmSegmentInfo shm{};
+    // Told when anything is drawn on the screen.
+    Damage damage = 0;
+    int damageEvent = 0;
 };
 
 ScreenReader::ScreenReader(const std::string& display) : x_(std::make_unique<Connection>()) {
@@ -91,12 +98,50 @@ ScreenReader::ScreenReader(const std::string& display) : x_(std::make_unique<Con
     shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
     shm_.readOnly = False;
     XShmAttach(display_, &shm_);
+    int damageError = 0;
+    if (XDamageQueryExtension(display_, &x_->damageEvent, &damageError)) {
+        x_->damage =
+            XDamageCreate(display_, DefaultRootWindow(display_), XDamageReportNonEmpty);
+    }
     XSync(display_, False);
     shmctl(shm_.shmid, IPC_RMID, nullptr);
 }
 
+bool ScreenReader::waitForChange(double seconds) {
+    Display* display = x_->display;
+    if (!x_->damage) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+    const double until = now() + seconds;
+    while (true) {
+        bool changed = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            changed |= event.type == x_->damageEvent + XDamageNotify;
+        }
+        if (changed) {
+            // Emptied before the screen is read: whatever is drawn after
+            // this is told again.
+            XDamageSubtract(display, x_->damage, None, None);
+            XFlush(display);
+            return true;
+        }
+        const double left = until - now();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd connection{.fd = ConnectionNumber(display), .events = POLLIN, .revents = 0};
+        poll(&connection, 1, std::max(1, int(left * 1000)));
+    }
+}
+
 ScreenReader::~ScreenReader() {
     Display* display_ = x_->display;
+    if (x_->damage) {
+        XDamageDestroy(display_, x_->damage);
+    }
     XImage* image_ = x_->image;
     XShmSegmentInfo& shm_ = x_->shm;
     XShmDetach(display_, &shm_);

@@ -54,6 +54,12 @@ public:
         long lit = 0; // anything but the black root
     };
     Counts read(QRgb key, int tolerance = 0);
+    // Waits until something is drawn on the screen (the X server's damage
+    // reports) or `seconds` have passed; true when something was. Reading
+    // the whole screen only then, instead of every millisecond, keeps the
+    // reader from taking the memory bandwidth and the server's time that the
+    // program being measured needs. Without the damage extension: 1 ms.
+    bool waitForChange(double seconds);
     // The screen as last read.
     QImage lastScreen() const;
 
