@@ -59,8 +59,8 @@ void check(const QByteArray& bytes) {
     QUIBBET_FUZZ_CHECK(theirs.size() == ours->size(), describe(bytes, *ours));
     const std::size_t rowBytes = std::size_t(theirs.width()) * std::size_t(theirs.depth() / 8);
     for (int y = 0; y < theirs.height(); ++y) {
-        QUIBBET_FUZZ_CHECK(std::memcmp(theirs.constScanLine(y), ours->constScanLine(y),
-                                       rowBytes) == 0,
+        QUIBBET_FUZZ_CHECK(std::memcmp(theirs.constScanLine(y), ours->constScanLine(y), rowBytes) ==
+                               0,
                            describe(bytes, *ours) + QStringLiteral(": row %1 differs").arg(y));
     }
     QUIBBET_FUZZ_CHECK(theirs.colorSpace() == ours->colorSpace() &&
@@ -165,9 +165,9 @@ QByteArray builtFrom(const QByteArray& recipe) {
         constexpr int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
         for (const auto& pass : passes) {
-            const qsizetype across =
-                qsizetype(width) > pass[0] ? (qsizetype(width) - pass[0] + pass[2] - 1) / pass[2]
-                                           : 0;
+            const qsizetype across = qsizetype(width) > pass[0]
+                                         ? (qsizetype(width) - pass[0] + pass[2] - 1) / pass[2]
+                                         : 0;
             const qsizetype down = qsizetype(height) > pass[1]
                                        ? (qsizetype(height) - pass[1] + pass[3] - 1) / pass[3]
                                        : 0;
@@ -327,8 +327,7 @@ std::vector<fuzz::Seed> seeds() {
             for (int i = 0; i < 180; ++i) {
                 recipe += char(i % 23 == 0 ? (i / 23) % 5 : (i * 31 + type) % 256);
             }
-            result.push_back(
-                {QStringLiteral("interlaced-%1-%2").arg(type).arg(depthBits), recipe});
+            result.push_back({QStringLiteral("interlaced-%1-%2").arg(type).arg(depthBits), recipe});
         }
     }
     // Recipes with colour chunks: gamma alone, gamma with sRGB's points and

@@ -100,8 +100,7 @@ ScreenReader::ScreenReader(const std::string& display) : x_(std::make_unique<Con
     XShmAttach(display_, &shm_);
     int damageError = 0;
     if (XDamageQueryExtension(display_, &x_->damageEvent, &damageError)) {
-        x_->damage =
-            XDamageCreate(display_, DefaultRootWindow(display_), XDamageReportNonEmpty);
+        x_->damage = XDamageCreate(display_, DefaultRootWindow(display_), XDamageReportNonEmpty);
     }
     XSync(display_, False);
     shmctl(shm_.shmid, IPC_RMID, nullptr);

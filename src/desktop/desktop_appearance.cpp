@@ -53,8 +53,7 @@ DesktopAppearance::DesktopAppearance(Options options, QObject* parent)
     if (const std::optional<bool> forced = motionOverride()) {
         reduceMotion_ = *forced;
     }
-    scheme_ =
-        ask(QString::fromLatin1(appearanceNamespace), QString::fromLatin1(colorSchemeKey));
+    scheme_ = ask(QString::fromLatin1(appearanceNamespace), QString::fromLatin1(colorSchemeKey));
     if (!motionOverride()) {
         animations_ =
             ask(QString::fromLatin1(interfaceNamespace), QString::fromLatin1(animationsKey));
@@ -72,8 +71,7 @@ bool DesktopAppearance::isDarkPalette(const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::Window).lightnessF() < 0.5;
 }
 
-DesktopAppearance::Question DesktopAppearance::ask(const QString& nameSpace,
-                                                   const QString& key) {
+DesktopAppearance::Question DesktopAppearance::ask(const QString& nameSpace, const QString& key) {
     Question question;
     if (!bus_.isConnected()) {
         return question;

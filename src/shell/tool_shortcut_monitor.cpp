@@ -77,8 +77,7 @@ bool ToolShortcutMonitor::handle(const QKeyEvent& event) {
     if (!editor_ || !editor_()) {
         return false;
     }
-    return handleOpenCancel(event) || handleTextShortcut(event) ||
-           handleToolShortcut(event, true);
+    return handleOpenCancel(event) || handleTextShortcut(event) || handleToolShortcut(event, true);
 }
 
 bool ToolShortcutMonitor::handleOpenCancel(const QKeyEvent& event) {
@@ -87,8 +86,8 @@ bool ToolShortcutMonitor::handleOpenCancel(const QKeyEvent& event) {
     // field, a tool button), Escape gives up an image being opened first;
     // in a menu, a dialog or another window it keeps its own meaning there.
     if (!editor || !editor->isOpeningImage() || event.key() != Qt::Key_Escape ||
-        (event.modifiers() & considered) != Qt::NoModifier ||
-        QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+        (event.modifiers() & considered) != Qt::NoModifier || QApplication::activePopupWidget() ||
+        QApplication::activeModalWidget() ||
         !qobject_cast<EditorWindow*>(QApplication::activeWindow())) {
         return false;
     }

@@ -29,8 +29,10 @@ TEST(ScaledImageCacheTest, OnlyTheNewestRequestArrives) {
         QSize foundSize;
         int readySignals;
     } cases[] = {
-        {"one request", [](ScaledImageCache& c, const QImage& a, const QImage&, QSize s,
-                           QSize) { c.request(a, a.cacheKey(), s); },
+        {"one request",
+         [](ScaledImageCache& c, const QImage& a, const QImage&, QSize s, QSize) {
+             c.request(a, a.cacheKey(), s);
+         },
          opaque.cacheKey(), small, 1},
         {"cleared while on its way",
          [](ScaledImageCache& c, const QImage& a, const QImage&, QSize s, QSize) {

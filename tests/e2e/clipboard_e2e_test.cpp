@@ -197,7 +197,8 @@ TEST_F(ClipboardEndToEnd, APictureAnotherProgramCopiedArrivesOnTheOpensWorker) {
     ASSERT_TRUE(pasting.openFetchedImage(transfer->name, std::move(transfer->fetch),
                                          [&opened](bool replaced) { opened = replaced; }));
     pasting.settleImageOpens();
-    EXPECT_EQ(opened, std::optional<bool>(true)) << pasting.errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(opened, std::optional<bool>(true))
+        << pasting.errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(QFileInfo(pasting.sourceURL().value_or(QString())).fileName(),
               QString::fromUtf8(ClipboardImage::pastedImageName));
     EXPECT_EQ(pasting.image().convertToFormat(QImage::Format_RGB32), noise);

@@ -1,5 +1,5 @@
-#include "rendering/png_decoder.h"
 #include "rendering/picture_format.h"
+#include "rendering/png_decoder.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -342,11 +342,10 @@ TEST(PngDecoder, InterlacedFilesGiveQtsPixels) {
                     }
                 }
                 png.pieceSize = seed % 3 == 0 ? 5 : 0;
-                expectSameAsQt(png.bytes(), "interlaced colour type " +
-                                                std::to_string(kind.colour) + " depth " +
-                                                std::to_string(kind.depth) + " " +
-                                                std::to_string(size.width()) + " x " +
-                                                std::to_string(size.height()));
+                expectSameAsQt(png.bytes(),
+                               "interlaced colour type " + std::to_string(kind.colour) + " depth " +
+                                   std::to_string(kind.depth) + " " + std::to_string(size.width()) +
+                                   " x " + std::to_string(size.height()));
             }
         }
     }
