@@ -8,16 +8,20 @@
 
 namespace quibbet::ClipboardTransfer {
 
+int awaitReadable(int fd, std::chrono::milliseconds left) {
+    constexpr std::chrono::milliseconds slice{20};
+    pollfd entry{.fd = fd, .events = POLLIN, .revents = 0};
+    return ::poll(&entry, 1, int(std::clamp(left, std::chrono::milliseconds(1), slice).count()));
+}
+
 Result readPipe(int fd, std::chrono::milliseconds idleTimeout, const std::atomic<bool>& cancelled) {
     using Clock = std::chrono::steady_clock;
-    constexpr std::chrono::milliseconds pollSlice{20};
     const auto ending = [fd](Outcome outcome, QByteArray bytes = {}) {
         ::close(fd);
         return Result{.outcome = outcome, .bytes = std::move(bytes), .incremental = false};
     };
     QByteArray bytes;
     Clock::time_point idleSince = Clock::now();
-    pollfd entry{.fd = fd, .events = POLLIN, .revents = 0};
     char buffer[1 << 16];
     while (true) {
         if (cancelled.load(std::memory_order_relaxed)) {
@@ -28,8 +32,7 @@ Result readPipe(int fd, std::chrono::milliseconds idleTimeout, const std::atomic
             return ending(Outcome::timedOut);
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(idleTimeout - idle);
-        const int ready = ::poll(
-            &entry, 1, int(std::clamp(left, std::chrono::milliseconds(1), pollSlice).count()));
+        const int ready = awaitReadable(fd, left);
         if (ready < 0 && errno != EINTR) {
             return ending(Outcome::failed);
         }

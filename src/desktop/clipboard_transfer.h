@@ -33,6 +33,11 @@ struct Result {
     bool incremental = false;
 };
 
+// Waits until `fd` has something to read, at most `left` and never longer
+// than the readers' slice of about 20 ms, after which they look at their
+// cancellation flag again. What poll() returns: above 0 when readable.
+int awaitReadable(int fd, std::chrono::milliseconds left);
+
 // Reads the pipe `fd` to its end and closes it: what a Wayland owner writes.
 // Blocks the calling thread; `cancelled` is looked at about every 20 ms.
 Result readPipe(int fd, std::chrono::milliseconds idleTimeout, const std::atomic<bool>& cancelled);

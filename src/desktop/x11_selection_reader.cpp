@@ -4,8 +4,6 @@
 
 #include <xcb/xcb.h>
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -20,8 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a wait looks at the cancellation flag.
-constexpr std::chrono::milliseconds pollSlice{20};
 // GetProperty counts in 32-bit units; this asks for all there is.
 constexpr std::uint32_t wholeProperty = 0x1fffffff;
 
@@ -191,7 +187,6 @@ Result read(const Request& request, const std::atomic<bool>& cancelled) {
 
     Transfer transfer(connection, window, atoms);
     Clock::time_point idleSince = Clock::now();
-    pollfd socket{.fd = xcb_get_file_descriptor(connection), .events = POLLIN, .revents = 0};
     while (true) {
         if (cancelled.load(std::memory_order_relaxed)) {
             return Result{.outcome = Outcome::cancelled, .bytes = {}, .incremental = false};
@@ -215,7 +210,7 @@ Result read(const Request& request, const std::atomic<bool>& cancelled) {
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             request.idleTimeout - (now - idleSince));
-        poll(&socket, 1, int(std::clamp(left, std::chrono::milliseconds(1), pollSlice).count()));
+        ClipboardTransfer::awaitReadable(xcb_get_file_descriptor(connection), left);
     }
 }
 

@@ -338,10 +338,8 @@ struct DecompressorDeleter {
 // for opaque files, premultiplied 32-bit words otherwise.
 class RowWriter {
 public:
-    RowWriter(const Layout& layout, bool opaque, std::uint64_t width)
-        : header_(layout.header), opaque_(opaque),
-          channels_(header_.bitsPerPixel / header_.depth),
-          wide_(opaque ? std::size_t(width) : 0) {
+    RowWriter(const Layout& layout, bool opaque)
+        : header_(layout.header), opaque_(opaque), channels_(header_.bitsPerPixel / header_.depth) {
         if (header_.colour == kPalette) {
             table_ = paletteTable(layout.palette, layout.transparency, header_.depth);
         } else if (header_.colour == kGrey && header_.depth < 16) {
@@ -356,56 +354,52 @@ public:
     int pixelBytes() const { return opaque_ ? 3 : 4; }
 
     // Writes the `count` pixels of `row` to `pixels`.
-    void write(const std::uint8_t* row, std::uint8_t* pixels, std::size_t count) {
-        if (opaque_ && isPlainRgb(header_)) {
-            std::memcpy(pixels, row, count * 3);
+    void write(const std::uint8_t* row, std::uint8_t* pixels, std::size_t count) const {
+        if (opaque_) {
+            writeOpaque(row, pixels, count);
             return;
         }
-        if (opaque_ && header_.depth == 8 &&
-            (header_.colour == kGrey || header_.colour == kPalette)) {
-            indexedRowToRgb888(row, pixels, count, table_);
-            return;
-        }
-        if (opaque_ && header_.depth == 16 && (channels_ == 1 || channels_ == 3)) {
-            opaqueWideRowToRgb888(row, pixels, count, channels_);
-            return;
-        }
-        // Opaque rows of other kinds are made 32-bit first, then packed.
-        auto* out = opaque_ ? wide_.data() : reinterpret_cast<std::uint32_t*>(pixels);
+        auto* out = reinterpret_cast<std::uint32_t*>(pixels);
         if (header_.depth == 16) {
             wideRowToPremultipliedArgb(row, out, count, channels_);
-        } else {
-            switch (header_.colour) {
-            case kRgb:
-                PngUnfilter::rowToPremultipliedArgb(row, out, count, 3);
-                break;
-            case kRgba:
-                PngUnfilter::rowToPremultipliedArgb(row, out, count, 4);
-                break;
-            case kGreyAlpha:
-                greyAlphaRowToPremultipliedArgb(row, out, count);
-                break;
-            case kGrey:
-            case kPalette:
-                indexedRowToArgb(row, out, count, header_.depth, table_);
-                break;
-            }
+            return;
         }
-        if (opaque_) {
-            argbRowToRgb888(wide_.data(), pixels, count);
+        switch (header_.colour) {
+        case kRgb:
+            PngUnfilter::rowToPremultipliedArgb(row, out, count, 3);
+            break;
+        case kRgba:
+            PngUnfilter::rowToPremultipliedArgb(row, out, count, 4);
+            break;
+        case kGreyAlpha:
+            greyAlphaRowToPremultipliedArgb(row, out, count);
+            break;
+        case kGrey:
+        case kPalette:
+            indexedRowToArgb(row, out, count, header_.depth, table_);
+            break;
         }
     }
 
 private:
+    // Opaque files have no alpha channel: RGB, grey, or a palette.
+    void writeOpaque(const std::uint8_t* row, std::uint8_t* pixels, std::size_t count) const {
+        if (isPlainRgb(header_)) {
+            std::memcpy(pixels, row, count * 3);
+        } else if (header_.depth == 16) {
+            opaqueWideRowToRgb888(row, pixels, count, channels_);
+        } else {
+            indexedRowToRgb888(row, pixels, count, header_.depth, table_);
+        }
+    }
+
     const Header& header_;
     bool opaque_;
     int channels_;
     ColourTable table_{};
-    std::vector<std::uint32_t> wide_;
 };
 
-bool inflate(const Layout& layout, std::uint8_t* fileBytes, std::uint8_t* out,
-             std::size_t bytes) {
+bool inflate(const Layout& layout, std::uint8_t* fileBytes, std::uint8_t* out, std::size_t bytes) {
     const std::span<std::uint8_t> joined = joinData(layout, fileBytes);
     const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(
         libdeflate_alloc_decompressor());
@@ -439,9 +433,9 @@ bool reconstructRows(const std::uint8_t* filtered, std::uint64_t rows, std::size
     for (std::uint64_t y = 0; y < rows;) {
         const std::uint8_t* row = filtered + y * (rowBytes + 1);
         // Both rows are read before either becomes pixels.
-        if (y + 1 < rows && PngUnfilter::reconstructPaethPair(row, buffers.previous,
-                                                              buffers.current, buffers.next,
-                                                              rowBytes, filterBytes)) {
+        if (y + 1 < rows &&
+            PngUnfilter::reconstructPaethPair(row, buffers.previous, buffers.current, buffers.next,
+                                              rowBytes, filterBytes)) {
             done(buffers.current, y);
             done(buffers.next, y + 1);
             std::swap(buffers.previous, buffers.next);
@@ -466,7 +460,7 @@ bool reconstructRows(const std::uint8_t* filtered, std::uint64_t rows, std::size
 // (y + 1) * P, never past the start of filtered row y + 1, so every row is
 // read before it is overwritten. A filtered row can be the longer one (RGB
 // into three bytes a pixel, RGBA into four), hence max().
-BulkMemory progressivePixels(const Layout& layout, std::uint8_t* fileBytes, RowWriter& writer,
+BulkMemory progressivePixels(const Layout& layout, std::uint8_t* fileBytes, const RowWriter& writer,
                              std::uint64_t pixelRowBytes) {
     const Header& header = layout.header;
     const std::uint64_t rowBytes = (std::uint64_t(header.width) * header.bitsPerPixel + 7) / 8;
@@ -506,7 +500,7 @@ BulkMemory progressivePixels(const Layout& layout, std::uint8_t* fileBytes, RowW
 // An interlaced file: the passes cannot become pixels in place (each fills
 // every part of the picture), so they are inflated into memory of their
 // own, reconstructed pass by pass and their pixels put where they belong.
-BulkMemory interlacedPixels(const Layout& layout, std::uint8_t* fileBytes, RowWriter& writer,
+BulkMemory interlacedPixels(const Layout& layout, std::uint8_t* fileBytes, const RowWriter& writer,
                             std::uint64_t pixelRowBytes, std::uint64_t filteredBytes) {
     const Header& header = layout.header;
     const std::size_t slack = PngUnfilter::kRowSlack;
@@ -583,17 +577,17 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
         return std::nullopt;
     }
 
-    RowWriter writer(*layout, opaque, width);
-    BulkMemory picture = header.interlaced
-                             ? interlacedPixels(*layout, fileBytes, writer, pixelRowBytes,
-                                                filteredBytes)
-                             : progressivePixels(*layout, fileBytes, writer, pixelRowBytes);
+    const RowWriter writer(*layout, opaque);
+    BulkMemory picture =
+        header.interlaced
+            ? interlacedPixels(*layout, fileBytes, writer, pixelRowBytes, filteredBytes)
+            : progressivePixels(*layout, fileBytes, writer, pixelRowBytes);
     if (!picture) {
         return std::nullopt;
     }
-    QImage image = std::move(picture).intoImage(
-        int(width), int(height), qsizetype(pixelRowBytes),
-        opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32_Premultiplied);
+    QImage image = std::move(picture).intoImage(int(width), int(height), qsizetype(pixelRowBytes),
+                                                opaque ? QImage::Format_RGB888
+                                                       : QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
         return std::nullopt;
     }

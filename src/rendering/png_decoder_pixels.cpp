@@ -39,11 +39,15 @@ ColourTable greyTable(int depth, std::optional<std::uint32_t> transparentGrey) {
     return table;
 }
 
-void indexedRowToArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width, int depth,
-                      const ColourTable& table) {
+namespace {
+
+// Hands each of `width` samples of `depth` bits (1, 2, 4 or 8, packed from
+// the high bits of each byte) to `take` with its pixel's index.
+template <typename Take>
+void forEachSample(const std::uint8_t* row, std::size_t width, int depth, Take&& take) {
     if (depth == 8) {
         for (std::size_t x = 0; x < width; ++x) {
-            out[x] = table[row[x]];
+            take(x, row[x]);
         }
         return;
     }
@@ -53,15 +57,33 @@ void indexedRowToArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t w
     for (; x + std::size_t(perByte) <= width; x += std::size_t(perByte)) {
         const unsigned byte = *row++;
         for (int i = 0; i < perByte; ++i) {
-            out[x + std::size_t(i)] = table[(byte >> (8 - depth * (i + 1))) & mask];
+            take(x + std::size_t(i), (byte >> (8 - depth * (i + 1))) & mask);
         }
     }
     if (x < width) {
         const unsigned byte = *row;
         for (int i = 0; x < width; ++x, ++i) {
-            out[x] = table[(byte >> (8 - depth * (i + 1))) & mask];
+            take(x, (byte >> (8 - depth * (i + 1))) & mask);
         }
     }
+}
+
+} // namespace
+
+void indexedRowToArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width, int depth,
+                      const ColourTable& table) {
+    forEachSample(row, width, depth,
+                  [&](std::size_t x, unsigned sample) { out[x] = table[sample]; });
+}
+
+void indexedRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width, int depth,
+                        const ColourTable& table) {
+    forEachSample(row, width, depth, [&](std::size_t x, unsigned sample) {
+        const std::uint32_t c = table[sample];
+        out[3 * x] = std::uint8_t(c >> 16);
+        out[3 * x + 1] = std::uint8_t(c >> 8);
+        out[3 * x + 2] = std::uint8_t(c);
+    });
 }
 
 void greyAlphaRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out,
@@ -123,16 +145,6 @@ void wideRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std
     }
 }
 
-void indexedRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
-                        const ColourTable& table) {
-    for (std::size_t x = 0; x < width; ++x, out += 3) {
-        const std::uint32_t c = table[row[x]];
-        out[0] = std::uint8_t(c >> 16);
-        out[1] = std::uint8_t(c >> 8);
-        out[2] = std::uint8_t(c);
-    }
-}
-
 void opaqueWideRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
                            int channels) {
     if (channels == 1) {
@@ -146,14 +158,6 @@ void opaqueWideRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size
         out[0] = std::uint8_t(to8(sample16(row)));
         out[1] = std::uint8_t(to8(sample16(row + 2)));
         out[2] = std::uint8_t(to8(sample16(row + 4)));
-    }
-}
-
-void argbRowToRgb888(const std::uint32_t* row, std::uint8_t* out, std::size_t width) {
-    for (std::size_t x = 0; x < width; ++x, out += 3) {
-        out[0] = std::uint8_t(row[x] >> 16);
-        out[1] = std::uint8_t(row[x] >> 8);
-        out[2] = std::uint8_t(row[x]);
     }
 }
 

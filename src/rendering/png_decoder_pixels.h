@@ -30,6 +30,10 @@ ColourTable greyTable(int depth, std::optional<std::uint32_t> transparentGrey);
 void indexedRowToArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width, int depth,
                       const ColourTable& table);
 
+// The same through a table whose colours are opaque, as RGB byte triples.
+void indexedRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width, int depth,
+                        const ColourTable& table);
+
 // Writes `width` pixels of a row of 8-bit grey and alpha pairs.
 void greyAlphaRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out,
                                      std::size_t width);
@@ -41,18 +45,10 @@ void greyAlphaRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out
 void wideRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width,
                                 int channels);
 
-// Writes `width` pixels of a row of 8-bit samples through `table`, whose
-// colours are opaque, as RGB byte triples.
-void indexedRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
-                        const ColourTable& table);
-
 // Writes `width` pixels of a row of 16-bit big-endian samples of
 // `channels` (1 grey or 3 RGB, no alpha) as RGB byte triples, reduced to 8
 // bits as Qt reduces them.
 void opaqueWideRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
                            int channels);
-
-// Packs `width` opaque 32-bit pixels into RGB byte triples.
-void argbRowToRgb888(const std::uint32_t* row, std::uint8_t* out, std::size_t width);
 
 } // namespace quibbet::PngDecoder
