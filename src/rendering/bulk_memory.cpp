@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -97,41 +99,79 @@ QImage BulkMemory::intoImage(int width, int height, qsizetype bytesPerLine,
     return image;
 }
 
+namespace {
+
+// Touches every 4 KiB page that lies wholly inside [from, to) with an atomic
+// read-modify-write that leaves the byte as it is, so a page being written
+// meanwhile keeps what was written. A write fault is served under the lock of
+// this one mapping; asking the kernel to populate the range instead
+// (MADV_POPULATE_WRITE) holds the whole process's memory map while it backs
+// the pages, and every mmap, mprotect and brk of the main thread (loading a
+// plugin, growing the heap) then waits behind it: milliseconds a huge page
+// where fresh memory is slow to come.
+void touchPages(std::uint8_t* from, std::uint8_t* to) {
+    constexpr std::uintptr_t page = 4096;
+    auto at = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(to);
+    for (; at + page <= end; at += page) {
+        std::atomic_ref<std::uint8_t>(*reinterpret_cast<std::uint8_t*>(at))
+            .fetch_or(0, std::memory_order_relaxed);
+    }
+}
+
+// Helpers beside the thread that writes the block: faults on different
+// cores are served side by side (a virtual machine's host backs fresh memory
+// for each virtual processor on its own), and no more of them than leaves a
+// core free on a small machine.
+unsigned prefaultThreads() {
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    return std::clamp(cores / 2, 1U, 3U);
+}
+
+} // namespace
+
 BulkMemoryPrefault::BulkMemoryPrefault(Range first, Range second) {
-    const auto worth = [](const Range& range) {
-        return range.data != nullptr && range.bytes >= BulkMemory::kHugePage;
-    };
-    if (!worth(first) && !worth(second)) {
+    const std::array<Range, 2> ranges{first, second};
+    if (std::none_of(ranges.begin(), ranges.end(), [](const Range& range) {
+            return range.data != nullptr && range.bytes >= BulkMemory::kHugePage;
+        })) {
         return;
     }
-    thread_ = std::thread([first, second, worth] {
-        for (const Range& range : {first, second}) {
-            if (worth(range)) {
-                // Whole pages inside the range only. A kernel without
-                // MADV_POPULATE_WRITE (before 5.14) refuses it, and the
-                // caller's writes fault the pages in as before.
-                const auto start = reinterpret_cast<std::uintptr_t>(range.data);
-                const std::uintptr_t page = 4096;
-                const std::uintptr_t from = (start + page - 1) / page * page;
-                const std::uintptr_t to = (start + range.bytes) / page * page;
-                // A huge page at a time: the call holds the process's
-                // memory map, and the main thread's own mappings (a library
-                // being loaded) must not wait behind the whole range.
-                for (std::uintptr_t at = from; at < to; at += BulkMemory::kHugePage) {
-                    const std::uintptr_t step =
-                        std::min<std::uintptr_t>(BulkMemory::kHugePage, to - at);
-                    if (madvise(reinterpret_cast<void*>(at), step, MADV_POPULATE_WRITE) != 0) {
-                        break;
-                    }
-                }
-            }
+    // The ranges in huge-page slices, each taken by whichever helper is free,
+    // in order: the first range's pages are backed first.
+    struct Work {
+        std::array<Range, 2> ranges;
+        std::atomic<std::size_t> next{0};
+    };
+    auto work = std::make_shared<Work>();
+    work->ranges = ranges;
+    const auto run = [work] {
+        constexpr std::size_t slice = BulkMemory::kHugePage;
+        // Slices of each range, a partial last one included.
+        const auto slicesOf = [](const Range& range) {
+            return range.data != nullptr ? (range.bytes + slice - 1) / slice : 0;
+        };
+        const std::size_t firstSlices = slicesOf(work->ranges[0]);
+        const std::size_t total = firstSlices + slicesOf(work->ranges[1]);
+        for (std::size_t index = work->next.fetch_add(1, std::memory_order_relaxed); index < total;
+             index = work->next.fetch_add(1, std::memory_order_relaxed)) {
+            const bool inFirst = index < firstSlices;
+            const Range& range = work->ranges[inFirst ? 0 : 1];
+            const std::size_t offset = (inFirst ? index : index - firstSlices) * slice;
+            touchPages(range.data + offset,
+                       range.data + offset + std::min(slice, range.bytes - offset));
         }
-    });
+    };
+    const unsigned count = prefaultThreads();
+    threads_.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        threads_.emplace_back(run);
+    }
 }
 
 BulkMemoryPrefault::~BulkMemoryPrefault() {
-    if (thread_.joinable()) {
-        thread_.join();
+    for (std::thread& thread : threads_) {
+        thread.join();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace quibbet {
 
@@ -47,26 +48,26 @@ private:
     bool mapped_ = false;
 };
 
-// Faults in parts of a large block on a thread of its own while the caller
-// goes on writing the rest: in a fresh process first touching memory is
-// most of what writing a large picture costs, and another core can take a
-// share of it. The contents are not touched (the kernel only backs the pages),
-// so the caller may write anywhere meanwhile. Joined when destroyed, before
-// the block it names may go.
+// Faults in parts of a large block on a few threads of their own while the
+// caller goes on writing the rest: in a fresh process first touching memory
+// is most of what writing a large picture costs, and other cores can take a
+// share of it. Each page is touched without changing what it holds, so the
+// caller may write anywhere meanwhile. Joined when destroyed, before the
+// block it names may go.
 class BulkMemoryPrefault {
 public:
     struct Range {
         std::uint8_t* data;
         std::size_t bytes;
     };
-    // In order; a range smaller than a huge page is left to the caller.
+    // In order: the first range's pages are asked for first.
     BulkMemoryPrefault(Range first, Range second);
     ~BulkMemoryPrefault();
     BulkMemoryPrefault(const BulkMemoryPrefault&) = delete;
     BulkMemoryPrefault& operator=(const BulkMemoryPrefault&) = delete;
 
 private:
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace quibbet

@@ -93,6 +93,40 @@ TEST(BulkMemory, AnImageOwnsItsMemoryAndGivesItBackWithItsLastCopy) {
     EXPECT_LT(residentKb() - before, 4 * 1024);
 }
 
+// The helpers fault the pages in without changing what they hold, and over
+// both ranges: ragged ends, a range under a huge page and an empty one.
+TEST(BulkMemory, PrefaultKeepsWhatThePagesHoldAndBacksThemAll) {
+    const std::size_t bytes = 5 * BulkMemory::kHugePage + 12345;
+    BulkMemory memory(bytes);
+    ASSERT_TRUE(memory);
+    std::uint8_t* data = memory.data();
+    const long before = residentKb();
+    const std::size_t written = 2 * BulkMemory::kHugePage + 777;
+    for (std::size_t i = 0; i < written; ++i) {
+        data[i] = std::uint8_t(i * 131 + 7);
+    }
+    struct Case {
+        BulkMemoryPrefault::Range first;
+        BulkMemoryPrefault::Range second;
+    };
+    const Case cases[] = {
+        {{data + 100, written - 50}, {data + written + 50, bytes - written - 50}},
+        {{data + 3, 4096}, {data + 9000, BulkMemory::kHugePage}},
+        {{nullptr, 0}, {data, bytes}},
+    };
+    for (const Case& c : cases) {
+        const BulkMemoryPrefault prefault(c.first, c.second);
+    }
+    for (std::size_t i = 0; i < written; ++i) {
+        ASSERT_EQ(data[i], std::uint8_t(i * 131 + 7)) << i;
+    }
+    for (std::size_t i = written; i < bytes; i += 4096) {
+        ASSERT_EQ(data[i], 0) << i;
+    }
+    // All of the block but its last partial page is resident.
+    EXPECT_GT(residentKb() - before, long(bytes / 1024) - 8);
+}
+
 TEST(BulkMemory, NoImageOverTooLittleOrNoMemory) {
     EXPECT_TRUE(BulkMemory(100).intoImage(10, 10, 40, QImage::Format_ARGB32).isNull());
     EXPECT_TRUE(BulkMemory().intoImage(1, 1, 4, QImage::Format_ARGB32).isNull());
