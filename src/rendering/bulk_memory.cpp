@@ -36,15 +36,13 @@ BulkMemory::BulkMemory(std::size_t bytes) {
     data_ = start + head;
     size_ = size;
     mapped_ = true;
-    // Only a hint: without transparent huge pages this does nothing. Only
-    // the whole huge pages of what was asked for: a huge page over the last
-    // part would hold up to 2 MiB resident for a few bytes of the block (1.75
-    // MiB of a 5K picture's), where small pages hold what is touched.
-    const std::size_t whole = bytes / kHugePage * kHugePage;
-    madvise(data_, whole, MADV_HUGEPAGE);
-    if (whole < size_) {
-        madvise(data_ + whole, size_ - whole, MADV_NOHUGEPAGE);
-    }
+    // No huge pages are asked for. Where a virtual machine's host takes
+    // freed memory back, a fresh huge page comes at once or only after
+    // milliseconds, by luck (opening a 5K picture at launch took 50 or 110
+    // ms), while small pages come at a steady cost that BulkMemoryPrefault
+    // shares out over a few cores; on a machine of its own the difference is
+    // a few milliseconds for a 5K picture, and small pages never wait for
+    // the kernel to compact memory.
 }
 
 BulkMemory::BulkMemory(BulkMemory&& other) noexcept
@@ -107,8 +105,8 @@ namespace {
 // this one mapping; asking the kernel to populate the range instead
 // (MADV_POPULATE_WRITE) holds the whole process's memory map while it backs
 // the pages, and every mmap, mprotect and brk of the main thread (loading a
-// plugin, growing the heap) then waits behind it: milliseconds a huge page
-// where fresh memory is slow to come.
+// plugin, growing the heap) then waits behind it, for milliseconds at a
+// time where fresh memory is slow to come.
 void touchPages(std::uint8_t* from, std::uint8_t* to) {
     constexpr std::uintptr_t page = 4096;
     auto at = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
@@ -137,7 +135,7 @@ BulkMemoryPrefault::BulkMemoryPrefault(Range first, Range second) {
         })) {
         return;
     }
-    // The ranges in huge-page slices, each taken by whichever helper is free,
+    // The ranges in 2 MiB slices, each taken by whichever helper is free,
     // in order: the first range's pages are backed first.
     struct Work {
         std::array<Range, 2> ranges;

@@ -10,12 +10,10 @@
 namespace quibbet {
 
 // Memory for pictures and large working buffers. A large block is a mapping
-// of its own, aligned to 2 MiB and marked for huge pages: the kernel can
-// then back it with 2 MiB pages, far fewer faults on first touch than 4 KiB
-// ones (in a virtual machine each fault is costly), and freeing it gives the
-// pages back to the system at once, where the heap would keep them and,
-// once a large block has been freed, keep later blocks on the heap too. A
-// small block comes from the heap, 64-byte aligned.
+// of its own, aligned to 2 MiB: freeing it gives the pages back to the
+// system at once, where the heap would keep them and, once a large block has
+// been freed, keep later blocks on the heap too. A small block comes from the
+// heap, 64-byte aligned.
 class BulkMemory {
 public:
     static constexpr std::size_t kHugePage = std::size_t(2) << 20;

@@ -98,7 +98,7 @@ void* ScratchBuffer::take(std::size_t bytes) {
         return data_;
     }
     // Large buffers are mapped on their own (see BulkMemory): freeing them
-    // gives the pages back, and huge pages make first touch cheap.
+    // gives the pages back.
     large_ = BulkMemory(bytes);
     if (!large_)
         throw std::bad_alloc();

@@ -45,7 +45,7 @@ TEST(BulkMemory, LargeBlocksSitOnHugePageBoundariesAndSmallOnesOnCacheLines) {
 }
 
 // The flags the kernel keeps for the mapping that holds `address`
-// ("hg": huge pages asked for, "nh": refused).
+// ("hg" when huge pages were asked for).
 std::string mappingFlags(const void* address) {
     std::ifstream maps("/proc/self/smaps");
     const auto at = reinterpret_cast<std::uintptr_t>(address);
@@ -63,16 +63,14 @@ std::string mappingFlags(const void* address) {
     return {};
 }
 
-// A partial last huge page would keep 2 MiB resident for a few bytes: only
-// the whole ones are asked for.
-TEST(BulkMemory, HugePagesCoverOnlyTheWholeHugePagesOfABlock) {
+// Huge pages are left to the system's default: where a virtual machine's
+// host takes freed memory back, a fresh one can take milliseconds to come.
+TEST(BulkMemory, NoHugePagesAreAskedFor) {
     const BulkMemory memory(3 * BulkMemory::kHugePage + 4096);
     ASSERT_TRUE(memory);
-    const std::string head = mappingFlags(memory.data());
-    const std::string tail = mappingFlags(memory.data() + 3 * BulkMemory::kHugePage);
-    EXPECT_NE(head.find(" hg"), std::string::npos) << head;
-    EXPECT_NE(tail.find(" nh"), std::string::npos) << tail;
-    EXPECT_EQ(tail.find(" hg"), std::string::npos) << tail;
+    const std::string flags = mappingFlags(memory.data());
+    ASSERT_FALSE(flags.empty());
+    EXPECT_EQ(flags.find(" hg"), std::string::npos) << flags;
 }
 
 TEST(BulkMemory, AnImageOwnsItsMemoryAndGivesItBackWithItsLastCopy) {
