@@ -116,14 +116,15 @@ bool isPremultipliedOrOpaque32(QImage::Format format)
 }
 
 // `region` of `image` in a 32-bit format the kernels read: premultiplied
-// when the image has alpha. A picture held three bytes a pixel is read in
-// place rather than copied first.
+// when the image has alpha. A picture held three bytes or one a pixel is read
+// in place rather than copied first.
 QImage converted32(const QImage& image, const QRect& region)
 {
     const QImage::Format format =
         image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (image.format() == QImage::Format_RGB888) {
-        const QImage view(image.constScanLine(region.y()) + std::ptrdiff_t(region.x()) * 3,
+    if (image.format() == QImage::Format_RGB888 || image.format() == QImage::Format_Grayscale8) {
+        const std::ptrdiff_t pixelBytes = image.depth() / 8;
+        const QImage view(image.constScanLine(region.y()) + region.x() * pixelBytes,
                           region.width(), region.height(), image.bytesPerLine(), image.format());
         return view.convertToFormat(format);
     }

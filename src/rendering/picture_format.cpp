@@ -3,7 +3,16 @@
 namespace quibbet::PictureFormat {
 
 QImage::Format heldFormat(const QImage& image) {
-    return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB888;
+    if (image.hasAlphaChannel()) {
+        return QImage::Format_ARGB32_Premultiplied;
+    }
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+        return QImage::Format_Grayscale8;
+    default:
+        return QImage::Format_RGB888;
+    }
 }
 
 void hold(QImage& image) {
@@ -16,8 +25,9 @@ void hold(QImage& image) {
     }
 }
 
-qsizetype rgb888BytesPerLine(qsizetype width) {
-    return (width * 3 + 3) & ~qsizetype(3);
+qsizetype bytesPerLine(QImage::Format format, qsizetype width) {
+    const qsizetype pixelBytes = QImage::toPixelFormat(format).bitsPerPixel() / 8;
+    return (width * pixelBytes + 3) & ~qsizetype(3);
 }
 
 } // namespace quibbet::PictureFormat

@@ -28,6 +28,12 @@ void scatter(const std::uint8_t* row, std::uint8_t* out, std::uint64_t count, co
              int pixelBytes) {
     const std::size_t step = std::size_t(pass.dx) * std::size_t(pixelBytes);
     std::uint8_t* at = out + std::size_t(pass.x0) * std::size_t(pixelBytes);
+    if (pixelBytes == 1) {
+        for (std::uint64_t i = 0; i < count; ++i, at += step) {
+            *at = row[i];
+        }
+        return;
+    }
     if (pixelBytes == 4) {
         for (std::uint64_t i = 0; i < count; ++i, at += step, row += 4) {
             std::memcpy(at, row, 4);

@@ -325,21 +325,39 @@ bool isOpaque(const Layout& layout) {
     return false;
 }
 
-// 8-bit RGB rows are the pixels of a Format_RGB888 row as they stand.
+// 8-bit RGB rows are the pixels of a Format_RGB888 row as they stand, and
+// 8-bit grey ones those of a Format_Grayscale8 row.
 bool isPlainRgb(const Header& header) {
     return header.colour == kRgb && header.depth == 8;
+}
+
+// The format the picture is held in, as the editor holds what Qt's reader
+// gives for the file: grey that Qt reads as Format_Grayscale8 or
+// Format_Grayscale16 (8 or 16 bits, no transparency chunk) one byte a
+// pixel, everything else opaque three bytes, and the rest premultiplied.
+QImage::Format heldFormat(const Layout& layout) {
+    if (!isOpaque(layout)) {
+        return QImage::Format_ARGB32_Premultiplied;
+    }
+    if (layout.header.colour == kGrey && layout.header.depth >= 8) {
+        return QImage::Format_Grayscale8;
+    }
+    return QImage::Format_RGB888;
 }
 
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// Turns reconstructed rows into the picture's pixels: three bytes a pixel
-// for opaque files, premultiplied 32-bit words otherwise.
+// Turns reconstructed rows into the picture's pixels: one byte a pixel for
+// opaque grey, three for other opaque files, premultiplied 32-bit words
+// otherwise.
 class RowWriter {
 public:
-    RowWriter(const Layout& layout, bool opaque)
-        : header_(layout.header), opaque_(opaque), channels_(header_.bitsPerPixel / header_.depth) {
+    RowWriter(const Layout& layout, QImage::Format format)
+        : header_(layout.header), format_(format),
+          opaque_(format != QImage::Format_ARGB32_Premultiplied),
+          channels_(header_.bitsPerPixel / header_.depth) {
         if (header_.colour == kPalette) {
             table_ = paletteTable(layout.palette, layout.transparency, header_.depth);
         } else if (header_.colour == kGrey && header_.depth < 16) {
@@ -351,7 +369,7 @@ public:
         }
     }
 
-    int pixelBytes() const { return opaque_ ? 3 : 4; }
+    int pixelBytes() const { return QImage::toPixelFormat(format_).bitsPerPixel() / 8; }
 
     // Writes the `count` pixels of `row` to `pixels`.
     void write(const std::uint8_t* row, std::uint8_t* pixels, std::size_t count) const {
@@ -384,7 +402,13 @@ public:
 private:
     // Opaque files have no alpha channel: RGB, grey, or a palette.
     void writeOpaque(const std::uint8_t* row, std::uint8_t* pixels, std::size_t count) const {
-        if (isPlainRgb(header_)) {
+        if (format_ == QImage::Format_Grayscale8) {
+            if (header_.depth == 8) {
+                std::memcpy(pixels, row, count);
+            } else {
+                wideGreyRowToGrey8(row, pixels, count);
+            }
+        } else if (isPlainRgb(header_)) {
             std::memcpy(pixels, row, count * 3);
         } else if (header_.depth == 16) {
             opaqueWideRowToRgb888(row, pixels, count, channels_);
@@ -394,6 +418,7 @@ private:
     }
 
     const Header& header_;
+    QImage::Format format_;
     bool opaque_;
     int channels_;
     ColourTable table_{};
@@ -561,11 +586,9 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
         height > std::uint64_t(std::numeric_limits<int>::max())) {
         return std::nullopt;
     }
-    // Pictures without alpha are held three bytes a pixel, as the editor
-    // holds every opaque picture.
-    const bool opaque = isOpaque(*layout);
+    const QImage::Format format = heldFormat(*layout);
     const std::uint64_t pixelRowBytes =
-        opaque ? std::uint64_t(PictureFormat::rgb888BytesPerLine(qsizetype(width))) : width * 4;
+        std::uint64_t(PictureFormat::bytesPerLine(format, qsizetype(width)));
     const std::uint64_t pictureBytes = pixelRowBytes * height;
     const std::uint64_t filteredBytes =
         header.interlaced ? Adam7::filteredBytes(width, height, header.bitsPerPixel)
@@ -577,7 +600,7 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
         return std::nullopt;
     }
 
-    const RowWriter writer(*layout, opaque);
+    const RowWriter writer(*layout, format);
     BulkMemory picture =
         header.interlaced
             ? interlacedPixels(*layout, fileBytes, writer, pixelRowBytes, filteredBytes)
@@ -585,9 +608,8 @@ std::optional<QImage> decodeBytes(std::span<std::uint8_t> file, const Limits& li
     if (!picture) {
         return std::nullopt;
     }
-    QImage image = std::move(picture).intoImage(int(width), int(height), qsizetype(pixelRowBytes),
-                                                opaque ? QImage::Format_RGB888
-                                                       : QImage::Format_ARGB32_Premultiplied);
+    QImage image =
+        std::move(picture).intoImage(int(width), int(height), qsizetype(pixelRowBytes), format);
     if (image.isNull()) {
         return std::nullopt;
     }

@@ -161,4 +161,10 @@ void opaqueWideRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size
     }
 }
 
+void wideGreyRowToGrey8(const std::uint8_t* row, std::uint8_t* out, std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x, row += 2) {
+        out[x] = std::uint8_t(to8(sample16(row)));
+    }
+}
+
 } // namespace quibbet::PngDecoder

@@ -51,4 +51,8 @@ void wideRowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std
 void opaqueWideRowToRgb888(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
                            int channels);
 
+// Writes `width` 16-bit big-endian grey samples as one byte each, reduced
+// as Qt reduces Format_Grayscale16 to Format_Grayscale8.
+void wideGreyRowToGrey8(const std::uint8_t* row, std::uint8_t* out, std::size_t width);
+
 } // namespace quibbet::PngDecoder

@@ -51,13 +51,21 @@ bool isOpaque(const QImage& image)
     return true;
 }
 
-// One row in PNG byte order: RGB, or RGBA with alpha taken out of the colours
-// the same way Qt does it, so every decoder agrees with our own readers.
+// One row in PNG byte order: RGB (grey given to all three), or RGBA with
+// alpha taken out of the colours the same way Qt does it, so every decoder
+// agrees with our own readers.
 void packRow(const QImage& image, int y, bool opaque, uchar* out)
 {
     const int width = image.width();
     if (image.format() == QImage::Format_RGB888) {
         std::memcpy(out, image.constScanLine(y), std::size_t(width) * 3);
+        return;
+    }
+    if (image.format() == QImage::Format_Grayscale8) {
+        const uchar* grey = image.constScanLine(y);
+        for (int x = 0; x < width; ++x, out += 3) {
+            out[0] = out[1] = out[2] = grey[x];
+        }
         return;
     }
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -169,7 +177,8 @@ std::optional<QByteArray> encode(QImage image, const Settings& settings)
     if (image.isNull())
         return std::nullopt;
     if (image.format() != QImage::Format_ARGB32_Premultiplied &&
-        image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_RGB888)
+        image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_RGB888 &&
+        image.format() != QImage::Format_Grayscale8)
         image = image.convertToFormat(image.hasAlphaChannel()
                                           ? QImage::Format_ARGB32_Premultiplied
                                           : QImage::Format_RGB32);

@@ -180,16 +180,24 @@ TEST_F(EditorModelIntakeTest, PngsOpenWithTheReadersPixelsWhicheverDecoderTakesT
     ASSERT_GT(text, 0);
     damagedText[text + 4] = 'X'; // the keyword, under the chunk's checksum
 
+    // Grey stays one byte a pixel, other opaque pictures take three, and
+    // the rest four.
     const struct {
         const char* what;
         QByteArray bytes;
+        QImage::Format held;
     } cases[] = {
-        {"rgb", encoded(opaque, "png")},
-        {"rgba", encoded(translucent, "png")},
-        {"palette", encoded(translucent.convertToFormat(QImage::Format_Indexed8), "png")},
-        {"grey", encoded(translucent.convertToFormat(QImage::Format_Grayscale8), "png")},
-        {"16 bits", encoded(translucent.convertToFormat(QImage::Format_RGBA64), "png")},
-        {"damaged text", damagedText},
+        {"rgb", encoded(opaque, "png"), QImage::Format_RGB888},
+        {"rgba", encoded(translucent, "png"), QImage::Format_ARGB32_Premultiplied},
+        {"palette", encoded(translucent.convertToFormat(QImage::Format_Indexed8), "png"),
+         QImage::Format_ARGB32_Premultiplied},
+        {"grey", encoded(translucent.convertToFormat(QImage::Format_Grayscale8), "png"),
+         QImage::Format_Grayscale8},
+        {"16-bit grey", encoded(translucent.convertToFormat(QImage::Format_Grayscale16), "png"),
+         QImage::Format_Grayscale8},
+        {"16 bits", encoded(translucent.convertToFormat(QImage::Format_RGBA64), "png"),
+         QImage::Format_ARGB32_Premultiplied},
+        {"damaged text", damagedText, QImage::Format_RGB888},
     };
     for (const auto& c : cases) {
         const QString file = writeBytes(QStringLiteral("image.png"), c.bytes);
@@ -199,6 +207,7 @@ TEST_F(EditorModelIntakeTest, PngsOpenWithTheReadersPixelsWhicheverDecoderTakesT
         PictureFormat::hold(expected);
         ASSERT_EQ(model.image().size(), expected.size()) << c.what;
         ASSERT_EQ(model.image().format(), expected.format()) << c.what;
+        EXPECT_EQ(model.image().format(), c.held) << c.what;
         for (int y = 0; y < expected.height(); ++y) {
             EXPECT_EQ(0, std::memcmp(model.image().constScanLine(y), expected.constScanLine(y),
                                      std::size_t(expected.width()) * (expected.depth() / 8)))

@@ -227,5 +227,27 @@ TEST(GaussianBlur, EveryCopyOfTheKernelsGivesThePixelsOfTheBaselineCopy)
     }
 }
 
+// A picture held three bytes or one a pixel is read in place: the blur and
+// the unblurred patch are those of the same picture in 32 bits, also for a
+// patch at the picture's edges.
+TEST(GaussianBlur, PicturesHeldInFewerBytesBlurAsTheir32BitSelves)
+{
+    const QImage card = testCard(53, 41, 9).convertToFormat(QImage::Format_RGB32);
+    for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_Grayscale8}) {
+        const QImage held = card.convertToFormat(format);
+        const QImage wide = held.convertToFormat(QImage::Format_RGB32);
+        for (const QRect rect : {QRect(9, 7, 20, 15), QRect(-4, 30, 30, 30)}) {
+            for (const double sigma : {0.0, 1.5, 12.0}) {
+                const QImage ours = GaussianBlur::blurredRect(held, rect, sigma);
+                const QImage theirs = GaussianBlur::blurredRect(wide, rect, sigma);
+                ASSERT_EQ(ours.size(), theirs.size()) << format << " " << sigma;
+                EXPECT_EQ(ours.convertToFormat(QImage::Format_RGB32),
+                          theirs.convertToFormat(QImage::Format_RGB32))
+                    << format << " " << sigma;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace quibbet

@@ -233,6 +233,21 @@ TEST(PngEncoder, FlatRowsStayRawAtHighLevelsAndFlatPicturesGetOne)
     }
 }
 
+// The formats an opened picture is held in write the same file as the
+// picture in 32 bits.
+TEST(PngEncoder, PicturesHeldInFewerBytesWriteTheFileOfTheir32BitSelves)
+{
+    const QImage grain = grainSample();
+    for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_Grayscale8}) {
+        const QImage held = grain.convertToFormat(format);
+        const std::optional<QByteArray> ours = PngEncoder::encode(held);
+        const std::optional<QByteArray> theirs =
+            PngEncoder::encode(held.convertToFormat(QImage::Format_RGB32));
+        ASSERT_TRUE(ours && theirs) << format;
+        EXPECT_EQ(*ours, *theirs) << format;
+    }
+}
+
 TEST(PngEncoder, NullImageGivesNothing)
 {
     EXPECT_FALSE(PngEncoder::encode(QImage()));
