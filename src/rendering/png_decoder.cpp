@@ -12,6 +12,7 @@
 #include <QColorSpace>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -435,45 +436,45 @@ bool inflate(const Layout& layout, std::uint8_t* fileBytes, std::uint8_t* out, s
            produced == bytes;
 }
 
-// Three rows of `rowBytes` with the slack the filters need, the first (the
-// row above the first one) zeros.
+// Five rows of `rowBytes` with the slack the filters need: the row above
+// the ones being reconstructed (zeros at first), and room for four.
 struct RowBuffers {
-    explicit RowBuffers(std::size_t rowBytes)
-        : memory(3 * (rowBytes + PngUnfilter::kRowSlack), 0), previous(memory.data()),
-          current(previous + rowBytes + PngUnfilter::kRowSlack),
-          next(current + rowBytes + PngUnfilter::kRowSlack) {}
+    explicit RowBuffers(std::size_t rowBytes) : memory(5 * (rowBytes + PngUnfilter::kRowSlack), 0) {
+        for (std::size_t k = 0; k < 5; ++k) {
+            rows[k] = memory.data() + k * (rowBytes + PngUnfilter::kRowSlack);
+        }
+    }
     std::vector<std::uint8_t> memory;
-    std::uint8_t* previous;
-    std::uint8_t* current;
-    std::uint8_t* next;
+    // rows[0] is the row above.
+    std::array<std::uint8_t*, 5> rows{};
 };
 
 // Undoes the filters of `rows` rows of `rowBytes` from `filtered` and hands
-// each reconstructed row with its index to `done`. False for an unknown
-// filter type.
+// each reconstructed row with its index to `done`. Runs of Paeth rows go
+// four or two at a time. False for an unknown filter type.
 template <typename Done>
 bool reconstructRows(const std::uint8_t* filtered, std::uint64_t rows, std::size_t rowBytes,
                      int filterBytes, Done&& done) {
     RowBuffers buffers(rowBytes);
+    std::array<std::uint8_t*, 5>& b = buffers.rows;
     for (std::uint64_t y = 0; y < rows;) {
         const std::uint8_t* row = filtered + y * (rowBytes + 1);
-        // Both rows are read before either becomes pixels.
-        if (y + 1 < rows &&
-            PngUnfilter::reconstructPaethPair(row, buffers.previous, buffers.current, buffers.next,
-                                              rowBytes, filterBytes)) {
-            done(buffers.current, y);
-            done(buffers.next, y + 1);
-            std::swap(buffers.previous, buffers.next);
-            y += 2;
-            continue;
-        }
-        if (!PngUnfilter::reconstructRow(row, buffers.previous, buffers.current, rowBytes,
-                                         filterBytes)) {
+        // All the rows are read before any becomes pixels.
+        std::uint64_t finished = 1;
+        if (y + 3 < rows &&
+            PngUnfilter::reconstructPaethQuad(row, b[0], b.data() + 1, rowBytes, filterBytes)) {
+            finished = 4;
+        } else if (y + 1 < rows && PngUnfilter::reconstructPaethPair(row, b[0], b[1], b[2],
+                                                                     rowBytes, filterBytes)) {
+            finished = 2;
+        } else if (!PngUnfilter::reconstructRow(row, b[0], b[1], rowBytes, filterBytes)) {
             return false;
         }
-        done(buffers.current, y);
-        std::swap(buffers.previous, buffers.current);
-        ++y;
+        for (std::uint64_t k = 0; k < finished; ++k) {
+            done(b[std::size_t(k) + 1], y + k);
+        }
+        std::swap(b[0], b[std::size_t(finished)]);
+        y += finished;
     }
     return true;
 }

@@ -172,6 +172,53 @@ void paethPairVector(const std::uint8_t* in0, const std::uint8_t* in1, const std
     }
 }
 
+// Four Paeth rows in one pass: two pairs as above, the second (rows 2 and 3)
+// two pixels behind the first, so that the pixels above its halves were
+// finished in the step before. Within a step neither pair waits on the
+// other, and their two chains run side by side. At step s:
+//   first pair   [row0 s,   row1 s-1]   b = [prev s,    row0 s-1]
+//   second pair  [row2 s-2, row3 s-3]   b = [row1 s-2,  row2 s-3]
+// where row1 s-2 and row2 s-3 are the previous step's results. A pixel
+// left of a row's start is zero, as its left and above-left neighbours are.
+void paethQuadVector(const std::uint8_t* const in[4], const std::uint8_t* prev,
+                     std::uint8_t* const out[4], std::size_t n, int bpp) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto step = std::size_t(bpp);
+    const std::size_t pixels = n / step;
+    __m128i a0 = zero; // first pair's results
+    __m128i c0 = zero;
+    __m128i a1 = zero; // second pair's results
+    __m128i c1 = zero;
+    const auto load = [&](int rowIndex, std::ptrdiff_t pixel) {
+        return pixel < 0 ? zero : loadPixel(in[rowIndex] + std::size_t(pixel) * step);
+    };
+    const auto pair = [&](__m128i low, __m128i high) {
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(low, high), zero);
+    };
+    const auto store = [&](int rowIndex, std::ptrdiff_t pixel, __m128i packed) {
+        if (pixel >= 0) {
+            storePixel(out[rowIndex] + std::size_t(pixel) * step, packed);
+        }
+    };
+    // The last step finishes row 3's last pixel; the rows ahead of it read
+    // and write the slack past their ends.
+    for (std::size_t s = 0; s < pixels + 3; ++s) {
+        const auto at = std::ptrdiff_t(s);
+        const __m128i b0 =
+            _mm_unpacklo_epi64(_mm_unpacklo_epi8(loadPixel(prev + s * step), zero), a0);
+        const __m128i b1 = _mm_unpackhi_epi64(a0, _mm_slli_si128(a1, 8));
+        a0 = paethStep(a0, b0, c0, pair(load(0, at), load(1, at - 1)));
+        a1 = paethStep(a1, b1, c1, pair(load(2, at - 2), load(3, at - 3)));
+        c0 = b0;
+        c1 = b1;
+        const __m128i packed0 = _mm_packus_epi16(a0, zero);
+        const __m128i packed1 = _mm_packus_epi16(a1, zero);
+        storePixel(out[0] + s * step, packed0);
+        store(1, at - 1, _mm_srli_si128(packed0, 4));
+        store(2, at - 2, packed1);
+        store(3, at - 3, _mm_srli_si128(packed1, 4));
+    }
+}
 #endif
 
 } // namespace
@@ -251,6 +298,29 @@ bool reconstructPaethPair(const std::uint8_t* filtered, const std::uint8_t* prev
 #else
     static_cast<void>(filtered), static_cast<void>(previous), static_cast<void>(row),
         static_cast<void>(nextRow), static_cast<void>(rowBytes), static_cast<void>(bytesPerPixel);
+    return false;
+#endif
+}
+
+bool reconstructPaethQuad(const std::uint8_t* filtered, const std::uint8_t* previous,
+                          std::uint8_t* const rows[4], std::size_t rowBytes, int bytesPerPixel) {
+#if defined(__SSE2__)
+    const std::uint8_t* in[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::uint8_t* row = filtered + k * (rowBytes + 1);
+        if (row[0] != kPaeth) {
+            return false;
+        }
+        in[k] = row + 1;
+    }
+    if (bytesPerPixel > 4) {
+        return false;
+    }
+    paethQuadVector(in, previous, rows, rowBytes, bytesPerPixel);
+    return true;
+#else
+    static_cast<void>(filtered), static_cast<void>(previous), static_cast<void>(rows),
+        static_cast<void>(rowBytes), static_cast<void>(bytesPerPixel);
     return false;
 #endif
 }

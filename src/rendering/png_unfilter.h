@@ -30,6 +30,12 @@ bool reconstructPaethPair(const std::uint8_t* filtered, const std::uint8_t* prev
                           std::uint8_t* row, std::uint8_t* nextRow, std::size_t rowBytes,
                           int bytesPerPixel);
 
+// The same for four consecutive Paeth rows, whose reconstruction then runs
+// twice as fast again: `rows` gets the four rows (with kRowSlack each).
+// False, with nothing written, unless all four are Paeth rows.
+bool reconstructPaethQuad(const std::uint8_t* filtered, const std::uint8_t* previous,
+                          std::uint8_t* const rows[4], std::size_t rowBytes, int bytesPerPixel);
+
 // Writes `width` pixels of a reconstructed row as 0xAARRGGBB words with the
 // colours multiplied by alpha as Qt rounds it; opaque for three-byte pixels.
 void rowToPremultipliedArgb(const std::uint8_t* row, std::uint32_t* out, std::size_t width,
