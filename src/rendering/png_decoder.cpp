@@ -502,13 +502,12 @@ BulkMemory progressivePixels(const Layout& layout, std::uint8_t* fileBytes, cons
     std::uint8_t* filtered = base + (total - slack - filteredBytes);
     std::memset(base + total - slack, 0, slack);
     {
-        // The inflater writes the filtered rows front to back, faulting their
-        // pages in as it goes; meanwhile another thread faults in the back
-        // half of them, then the pixel rows above them, which come after.
-        const std::size_t frontHalf = std::size_t(filteredBytes) / 2;
-        const BulkMemoryPrefault prefault(
-            {filtered + frontHalf, std::size_t(filteredBytes) - frontHalf},
-            {base, std::size_t(filtered - base)});
+        // The inflater writes the filtered rows front to back; helpers fault
+        // their pages in ahead of it (all but the first 2 MiB, which it
+        // reaches at once), then the pixel rows above them, which come after.
+        const std::size_t lead = std::min(std::size_t(filteredBytes), BulkMemory::kHugePage);
+        const BulkMemoryPrefault prefault({filtered + lead, std::size_t(filteredBytes) - lead},
+                                          {base, std::size_t(filtered - base)});
         if (!inflate(layout, fileBytes, filtered, std::size_t(filteredBytes))) {
             return {};
         }
