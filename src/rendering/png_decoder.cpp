@@ -450,8 +450,9 @@ struct RowBuffers {
 };
 
 // Undoes the filters of `rows` rows of `rowBytes` from `filtered` and hands
-// each reconstructed row with its index to `done`. Runs of Paeth rows go
-// four or two at a time. False for an unknown filter type.
+// each reconstructed row with its index to `done`. Runs of Paeth or
+// Average rows go four at a time, pairs of Paeth rows two at a time. False
+// for an unknown filter type.
 template <typename Done>
 bool reconstructRows(const std::uint8_t* filtered, std::uint64_t rows, std::size_t rowBytes,
                      int filterBytes, Done&& done) {
@@ -462,7 +463,7 @@ bool reconstructRows(const std::uint8_t* filtered, std::uint64_t rows, std::size
         // All the rows are read before any becomes pixels.
         std::uint64_t finished = 1;
         if (y + 3 < rows &&
-            PngUnfilter::reconstructPaethQuad(row, b[0], b.data() + 1, rowBytes, filterBytes)) {
+            PngUnfilter::reconstructFourRows(row, b[0], b.data() + 1, rowBytes, filterBytes)) {
             finished = 4;
         } else if (y + 1 < rows && PngUnfilter::reconstructPaethPair(row, b[0], b[1], b[2],
                                                                      rowBytes, filterBytes)) {
@@ -536,7 +537,12 @@ BulkMemory interlacedPixels(const Layout& layout, std::uint8_t* fileBytes, const
     }
     std::memset(filtered.data() + filteredBytes, 0, slack);
     {
-        const BulkMemoryPrefault prefault({picture.data(), picture.size()}, {nullptr, 0});
+        // Helpers fault in the passes' memory ahead of the inflater, then
+        // the picture's.
+        const std::size_t lead = std::min(std::size_t(filteredBytes), BulkMemory::kHugePage);
+        const BulkMemoryPrefault prefault(
+            {filtered.data() + lead, std::size_t(filteredBytes) - lead},
+            {picture.data(), picture.size()});
         if (!inflate(layout, fileBytes, filtered.data(), std::size_t(filteredBytes))) {
             return {};
         }

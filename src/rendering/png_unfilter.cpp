@@ -172,16 +172,25 @@ void paethPairVector(const std::uint8_t* in0, const std::uint8_t* in1, const std
     }
 }
 
-// Four Paeth rows in one pass: two pairs as above, the second (rows 2 and 3)
-// two pixels behind the first, so that the pixels above its halves were
+// The Average predictor of each 16-bit lane plus the filtered byte: the
+// high bytes are zero, so a byte-wise add wraps each lane as the filter
+// does.
+inline __m128i averageStep(__m128i a, __m128i b, __m128i /*c*/, __m128i x) {
+    return _mm_add_epi8(_mm_srli_epi16(_mm_add_epi16(a, b), 1), x);
+}
+
+// Four rows of one filter in one pass (`predictAndAdd`: paethStep or
+// averageStep): two pairs like the Paeth pair above, the second (rows 2
+// and 3) two pixels behind the first, so that the pixels above its halves were
 // finished in the step before. Within a step neither pair waits on the
 // other, and their two chains run side by side. At step s:
 //   first pair   [row0 s,   row1 s-1]   b = [prev s,    row0 s-1]
 //   second pair  [row2 s-2, row3 s-3]   b = [row1 s-2,  row2 s-3]
 // where row1 s-2 and row2 s-3 are the previous step's results. A pixel
 // left of a row's start is zero, as its left and above-left neighbours are.
-void paethQuadVector(const std::uint8_t* const in[4], const std::uint8_t* prev,
-                     std::uint8_t* const out[4], std::size_t n, int bpp) {
+template <__m128i (*predictAndAdd)(__m128i, __m128i, __m128i, __m128i)>
+void quadVector(const std::uint8_t* const in[4], const std::uint8_t* prev,
+                std::uint8_t* const out[4], std::size_t n, int bpp) {
     const __m128i zero = _mm_setzero_si128();
     const auto step = std::size_t(bpp);
     const std::size_t pixels = n / step;
@@ -207,8 +216,8 @@ void paethQuadVector(const std::uint8_t* const in[4], const std::uint8_t* prev,
         const __m128i b0 =
             _mm_unpacklo_epi64(_mm_unpacklo_epi8(loadPixel(prev + s * step), zero), a0);
         const __m128i b1 = _mm_unpackhi_epi64(a0, _mm_slli_si128(a1, 8));
-        a0 = paethStep(a0, b0, c0, pair(load(0, at), load(1, at - 1)));
-        a1 = paethStep(a1, b1, c1, pair(load(2, at - 2), load(3, at - 3)));
+        a0 = predictAndAdd(a0, b0, c0, pair(load(0, at), load(1, at - 1)));
+        a1 = predictAndAdd(a1, b1, c1, pair(load(2, at - 2), load(3, at - 3)));
         c0 = b0;
         c1 = b1;
         const __m128i packed0 = _mm_packus_epi16(a0, zero);
@@ -302,21 +311,23 @@ bool reconstructPaethPair(const std::uint8_t* filtered, const std::uint8_t* prev
 #endif
 }
 
-bool reconstructPaethQuad(const std::uint8_t* filtered, const std::uint8_t* previous,
-                          std::uint8_t* const rows[4], std::size_t rowBytes, int bytesPerPixel) {
+bool reconstructFourRows(const std::uint8_t* filtered, const std::uint8_t* previous,
+                         std::uint8_t* const rows[4], std::size_t rowBytes, int bytesPerPixel) {
 #if defined(__SSE2__)
+    const std::uint8_t type = filtered[0];
+    if (bytesPerPixel > 4 || (type != kPaeth && type != kAverage)) {
+        return false;
+    }
     const std::uint8_t* in[4];
     for (std::size_t k = 0; k < 4; ++k) {
         const std::uint8_t* row = filtered + k * (rowBytes + 1);
-        if (row[0] != kPaeth) {
+        if (row[0] != type) {
             return false;
         }
         in[k] = row + 1;
     }
-    if (bytesPerPixel > 4) {
-        return false;
-    }
-    paethQuadVector(in, previous, rows, rowBytes, bytesPerPixel);
+    (type == kPaeth ? quadVector<paethStep> : quadVector<averageStep>)(in, previous, rows, rowBytes,
+                                                                       bytesPerPixel);
     return true;
 #else
     static_cast<void>(filtered), static_cast<void>(previous), static_cast<void>(rows),

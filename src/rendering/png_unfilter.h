@@ -30,11 +30,12 @@ bool reconstructPaethPair(const std::uint8_t* filtered, const std::uint8_t* prev
                           std::uint8_t* row, std::uint8_t* nextRow, std::size_t rowBytes,
                           int bytesPerPixel);
 
-// The same for four consecutive Paeth rows, whose reconstruction then runs
-// twice as fast again: `rows` gets the four rows (with kRowSlack each).
-// False, with nothing written, unless all four are Paeth rows.
-bool reconstructPaethQuad(const std::uint8_t* filtered, const std::uint8_t* previous,
-                          std::uint8_t* const rows[4], std::size_t rowBytes, int bytesPerPixel);
+// Reconstructs four consecutive rows at once when all four use the Paeth
+// filter or all four the Average one, each a chain from pixel to pixel that
+// then runs beside the others: `rows` gets the four rows (with kRowSlack
+// each). False, with nothing written, for any other run of rows.
+bool reconstructFourRows(const std::uint8_t* filtered, const std::uint8_t* previous,
+                         std::uint8_t* const rows[4], std::size_t rowBytes, int bytesPerPixel);
 
 // Writes `width` pixels of a reconstructed row as 0xAARRGGBB words with the
 // colours multiplied by alpha as Qt rounds it; opaque for three-byte pixels.

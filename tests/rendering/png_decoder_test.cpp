@@ -207,8 +207,9 @@ QByteArray profileChunk(const QByteArray& name, const QByteArray& profile) {
 
 TEST(PngDecoder, EveryFilterOnEveryWidthGivesQtsPixels) {
     // Widths around the vector sizes, rows of one type each and of mixed
-    // types (runs of Paeth rows are undone four or two at a time), RGB and
-    // RGBA, the data in one chunk and in many small ones.
+    // types (runs of Paeth and of Average rows are undone four at a time,
+    // pairs of Paeth rows two at a time), RGB and RGBA, the data in one chunk
+    // and in many small ones.
     const std::function<int(int)> filters[] = {
         [](int) { return 0; },
         [](int) { return 1; },
@@ -219,6 +220,7 @@ TEST(PngDecoder, EveryFilterOnEveryWidthGivesQtsPixels) {
         // Runs of Paeth rows of odd and even length between other rows.
         [](int y) { return y % 3 == 0 || y == 7 ? 2 : 4; },
         [](int y) { return y == 0 || y == 5 ? 2 : 4; },
+        [](int y) { return y == 0 || y == 5 ? 2 : 3; },
     };
     unsigned seed = 1;
     for (const int channels : {3, 4}) {
@@ -239,8 +241,8 @@ TEST(PngDecoder, PaletteAndGreyImagesOfEveryDepthGiveQtsPixels) {
     // allows, so that samples point past them; alphas for part of a palette;
     // every grey value made transparent in turn.
     const std::function<int(int)> mixed = [](int y) { return (y * 3 + 1) % 5; };
-    // Six Paeth rows: four at a time, then two.
-    const std::function<int(int)> paeth = [](int y) { return y % 7 == 6 ? 1 : 4; };
+    // Four Average rows at once, then Paeth rows two and one at a time.
+    const std::function<int(int)> paeth = [](int y) { return y < 4 ? 3 : 4; };
     unsigned seed = 100;
     for (const int depth : {1, 2, 4, 8}) {
         const int levels = 1 << depth;
