@@ -4,6 +4,7 @@
 // resident once the encoder and the blur have been idle for a while.
 // Prints the peak above the process's resident size before opening, in MB
 // and in frames (width x height x 4 bytes).
+#include "rendering/bulk_memory.h"
 #include "rendering/gaussian_blur.h"
 #include "rendering/image_rendering.h"
 #include "rendering/png_decoder.h"
@@ -107,6 +108,9 @@ int main(int argc, char** argv)
             return 1;
     }
     const double peakMb = mb("VmHWM");
+    // Large blocks are unmapped on a thread of their own; what stays is
+    // read once they are.
+    quibbet::BulkMemory::settleReleases();
     const double afterMb = mb("VmRSS");
     std::this_thread::sleep_for(quibbet::ScratchBuffer::kIdleRelease * 2);
     const double idleMb = mb("VmRSS");

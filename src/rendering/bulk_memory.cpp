@@ -5,11 +5,88 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <utility>
 
 namespace quibbet {
+namespace {
+
+// Large blocks are given back on a thread of their own: unmapping tens of
+// megabytes of small pages takes milliseconds (3.5 ms for a 5K picture, 9
+// for 8000 x 5000), and a picture's last copy mostly goes on the main thread,
+// when an open replaces it.
+constexpr std::size_t kUnmappedAside = std::size_t(8) << 20;
+
+class Unmapper {
+public:
+    // Never destroyed: its thread may still be waiting when the process ends.
+    static Unmapper& instance() {
+        static auto* const unmapper = new Unmapper;
+        return *unmapper;
+    }
+
+    void unmap(void* data, std::size_t size) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!started_) {
+                try {
+                    std::thread([this] { run(); }).detach();
+                    started_ = true;
+                } catch (const std::system_error&) {
+                    // No thread to be had: the caller waits for it instead.
+                }
+            }
+            if (started_) {
+                pending_.push_back({data, size});
+                wake_.notify_one();
+                return;
+            }
+        }
+        munmap(data, size);
+    }
+
+    void settle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+    }
+
+private:
+    struct Block {
+        void* data;
+        std::size_t size;
+    };
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !pending_.empty(); });
+            const Block block = pending_.front();
+            pending_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            munmap(block.data, block.size);
+            lock.lock();
+            busy_ = false;
+            if (pending_.empty()) {
+                idle_.notify_all();
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Block> pending_;
+    bool busy_ = false;
+    bool started_ = false;
+};
+
+} // namespace
 
 BulkMemory::BulkMemory(std::size_t bytes) {
     if (bytes < kHugePage) {
@@ -67,7 +144,9 @@ void BulkMemory::free() {
     if (data_ == nullptr) {
         return;
     }
-    if (mapped_) {
+    if (mapped_ && size_ >= kUnmappedAside) {
+        Unmapper::instance().unmap(data_, size_);
+    } else if (mapped_) {
         munmap(data_, size_);
     } else {
         std::free(data_);
@@ -75,6 +154,10 @@ void BulkMemory::free() {
     data_ = nullptr;
     size_ = 0;
     mapped_ = false;
+}
+
+void BulkMemory::settleReleases() {
+    Unmapper::instance().settle();
 }
 
 void BulkMemory::freeImageMemory(void* block) {

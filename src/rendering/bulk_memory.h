@@ -11,9 +11,10 @@ namespace quibbet {
 
 // Memory for pictures and large working buffers. A large block is a mapping
 // of its own, aligned to 2 MiB: freeing it gives the pages back to the
-// system at once, where the heap would keep them and, once a large block has
-// been freed, keep later blocks on the heap too. A small block comes from the
-// heap, 64-byte aligned.
+// system (on a thread of its own from 8 MiB up, so that whoever lets a
+// picture go does not wait for it), where the heap would keep them and, once
+// a large block has been freed, keep later blocks on the heap too. A small
+// block comes from the heap, 64-byte aligned.
 class BulkMemory {
 public:
     static constexpr std::size_t kHugePage = std::size_t(2) << 20;
@@ -36,6 +37,9 @@ public:
     // when the last copy sharing it does. Null (and the memory freed) when
     // the memory is empty or too small for the image.
     QImage intoImage(int width, int height, qsizetype bytesPerLine, QImage::Format format) &&;
+
+    // Waits until every block freed so far is back with the system.
+    static void settleReleases();
 
 private:
     void free();

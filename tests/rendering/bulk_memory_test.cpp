@@ -88,6 +88,7 @@ TEST(BulkMemory, AnImageOwnsItsMemoryAndGivesItBackWithItsLastCopy) {
         EXPECT_EQ(copy.pixel(width - 1, height - 1), qRgb(255, 0, 0));
         EXPECT_GT(residentKb() - before, 15 * 1024);
     }
+    BulkMemory::settleReleases();
     EXPECT_LT(residentKb() - before, 4 * 1024);
 }
 
