@@ -648,13 +648,20 @@ std::optional<QImage> decodeFile(QFile& file, const Limits& limits) {
         return std::nullopt;
     }
     auto* bytes = reinterpret_cast<char*>(buffer.data());
-    qint64 read = 0;
-    while (read < size) {
-        const qint64 got = file.read(bytes + read, size - read);
-        if (got <= 0) {
-            return std::nullopt; // cut short while being read
+    {
+        // The reading faults the buffer's pages in as it copies; helpers
+        // fault in all but the first 2 MiB ahead of it.
+        const std::size_t lead = std::min(std::size_t(size), BulkMemory::kHugePage);
+        const BulkMemoryPrefault prefault({buffer.data() + lead, std::size_t(size) - lead},
+                                          {nullptr, 0});
+        qint64 read = 0;
+        while (read < size) {
+            const qint64 got = file.read(bytes + read, size - read);
+            if (got <= 0) {
+                return std::nullopt; // cut short while being read
+            }
+            read += got;
         }
-        read += got;
     }
     return decodeBytes({buffer.data(), std::size_t(size)}, limits);
 }
