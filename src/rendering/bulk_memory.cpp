@@ -250,6 +250,11 @@ BulkMemoryPrefault::BulkMemoryPrefault(Range first, Range second) {
     }
 }
 
+BulkMemoryPrefault::Range BulkMemoryPrefault::aheadOfWriter(std::uint8_t* data, std::size_t bytes) {
+    const std::size_t lead = std::min(bytes, BulkMemory::kHugePage);
+    return {data + lead, bytes - lead};
+}
+
 BulkMemoryPrefault::~BulkMemoryPrefault() {
     for (std::thread& thread : threads_) {
         thread.join();

@@ -10,7 +10,8 @@
 namespace quibbet {
 
 // Memory for pictures and large working buffers. A large block is a mapping
-// of its own, aligned to 2 MiB: freeing it gives the pages back to the
+// of its own, aligned to 2 MiB (a huge page, so that a system that hands
+// them out unasked can): freeing it gives the pages back to the
 // system (on a thread of its own from 8 MiB up, so that whoever lets a
 // picture go does not wait for it), where the heap would keep them and, once
 // a large block has been freed, keep later blocks on the heap too. A small
@@ -64,6 +65,12 @@ public:
     };
     // In order: the first range's pages are asked for first.
     BulkMemoryPrefault(Range first, Range second);
+
+    // The part of `bytes` at `data` worth faulting in beside a writer that
+    // fills it front to back: all but the first 2 MiB, which the writer
+    // reaches before the helpers could.
+    static Range aheadOfWriter(std::uint8_t* data, std::size_t bytes);
+
     ~BulkMemoryPrefault();
     BulkMemoryPrefault(const BulkMemoryPrefault&) = delete;
     BulkMemoryPrefault& operator=(const BulkMemoryPrefault&) = delete;

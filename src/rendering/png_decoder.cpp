@@ -356,9 +356,7 @@ struct DecompressorDeleter {
 class RowWriter {
 public:
     RowWriter(const Layout& layout, QImage::Format format)
-        : header_(layout.header), format_(format),
-          opaque_(format != QImage::Format_ARGB32_Premultiplied),
-          channels_(header_.bitsPerPixel / header_.depth) {
+        : header_(layout.header), format_(format), channels_(header_.bitsPerPixel / header_.depth) {
         if (header_.colour == kPalette) {
             table_ = paletteTable(layout.palette, layout.transparency, header_.depth);
         } else if (header_.colour == kGrey && header_.depth < 16) {
@@ -374,7 +372,7 @@ public:
 
     // Writes the `count` pixels of `row` to `pixels`.
     void write(const std::uint8_t* row, std::uint8_t* pixels, std::size_t count) const {
-        if (opaque_) {
+        if (format_ != QImage::Format_ARGB32_Premultiplied) {
             writeOpaque(row, pixels, count);
             return;
         }
@@ -420,7 +418,6 @@ private:
 
     const Header& header_;
     QImage::Format format_;
-    bool opaque_;
     int channels_;
     ColourTable table_{};
 };
@@ -506,9 +503,9 @@ BulkMemory progressivePixels(const Layout& layout, std::uint8_t* fileBytes, cons
         // The inflater writes the filtered rows front to back; helpers fault
         // their pages in ahead of it (all but the first 2 MiB, which it
         // reaches at once), then the pixel rows above them, which come after.
-        const std::size_t lead = std::min(std::size_t(filteredBytes), BulkMemory::kHugePage);
-        const BulkMemoryPrefault prefault({filtered + lead, std::size_t(filteredBytes) - lead},
-                                          {base, std::size_t(filtered - base)});
+        const BulkMemoryPrefault prefault(
+            BulkMemoryPrefault::aheadOfWriter(filtered, std::size_t(filteredBytes)),
+            {base, std::size_t(filtered - base)});
         if (!inflate(layout, fileBytes, filtered, std::size_t(filteredBytes))) {
             return {};
         }
@@ -539,9 +536,8 @@ BulkMemory interlacedPixels(const Layout& layout, std::uint8_t* fileBytes, const
     {
         // Helpers fault in the passes' memory ahead of the inflater, then
         // the picture's.
-        const std::size_t lead = std::min(std::size_t(filteredBytes), BulkMemory::kHugePage);
         const BulkMemoryPrefault prefault(
-            {filtered.data() + lead, std::size_t(filteredBytes) - lead},
+            BulkMemoryPrefault::aheadOfWriter(filtered.data(), std::size_t(filteredBytes)),
             {picture.data(), picture.size()});
         if (!inflate(layout, fileBytes, filtered.data(), std::size_t(filteredBytes))) {
             return {};
@@ -651,9 +647,8 @@ std::optional<QImage> decodeFile(QFile& file, const Limits& limits) {
     {
         // The reading faults the buffer's pages in as it copies; helpers
         // fault in all but the first 2 MiB ahead of it.
-        const std::size_t lead = std::min(std::size_t(size), BulkMemory::kHugePage);
-        const BulkMemoryPrefault prefault({buffer.data() + lead, std::size_t(size) - lead},
-                                          {nullptr, 0});
+        const BulkMemoryPrefault prefault(
+            BulkMemoryPrefault::aheadOfWriter(buffer.data(), std::size_t(size)), {nullptr, 0});
         qint64 read = 0;
         while (read < size) {
             const qint64 got = file.read(bytes + read, size - read);
